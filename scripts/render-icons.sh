@@ -14,3 +14,14 @@ for svg in svg/*.svg; do
     rsvg-convert -w "$s" -h "$s" -o "png/$name-$s.png" "$svg"
   done
 done
+
+# The resource file lists every rendered icon and the program's sounds.
+cd ..
+{
+  echo '<!DOCTYPE RCC><RCC version="1.0">'
+  echo '<qresource prefix="/">'
+  for f in icons/png/*.png; do echo "  <file alias=\"icons/$(basename "$f")\">$f</file>"; done
+  for f in sounds/*.wav; do echo "  <file>$f</file>"; done
+  echo '</qresource>'
+  echo '</RCC>'
+} > gwx7300.qrc
