@@ -77,6 +77,21 @@ void DataExchange::radio(std::initializer_list<int> ids, int& value)
 
 // ---- CDialog ----
 
+namespace
+{
+
+// The dialog a control belongs to: a page's controls are the page's, not its window's.
+const CDialog* owningDialog(const QWidget* control)
+{
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* dialog = qobject_cast<const CDialog*>(w))
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CDialog::CDialog(QWidget* parent)
     : QDialog(parent)
 {
@@ -141,18 +156,24 @@ void CDialog::DoDataExchange(DataExchange&) { }
 
 void CDialog::OnOK()
 {
-    if (!IsRunningModal())
+    if (!isWindow())
         return; // a page ignores Enter
     if (!UpdateData(true))
         return;
-    EndDialog(IDOK);
+    if (IsRunningModal())
+        EndDialog(IDOK);
+    else
+        hide();
 }
 
 void CDialog::OnCancel()
 {
-    if (!IsRunningModal())
+    if (!isWindow())
         return; // a page ignores Esc
-    EndDialog(IDCANCEL);
+    if (IsRunningModal())
+        EndDialog(IDCANCEL);
+    else
+        hide();
 }
 
 void CDialog::accept()
@@ -169,10 +190,17 @@ void CDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        // Enter presses the dialog's default button when it has one, else it is OK.
+        // Enter presses the focused button, else the dialog's default button when it
+        // has one, else it is OK.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            focused && focused->isEnabled() && owningDialog(focused) == this) {
+            focused->click();
+            event->accept();
+            return;
+        }
         const auto buttons = findChildren<QPushButton*>();
         for (QPushButton* button : buttons) {
-            if (button->isDefault() && button->isVisible() && button->isEnabled() && button->window() == window()) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled() && owningDialog(button) == this) {
                 button->click();
                 event->accept();
                 return;
@@ -199,6 +227,10 @@ void CDialog::registerControl(int id, QWidget* control)
     m_controls.insert(id, control);
     if (auto* label = qobject_cast<QLabel*>(control))
         label->setTextFormat(Qt::PlainText);
+    // Qt would make the first push button of a dialog its default button; here only
+    // a button made default on purpose is, and Enter elsewhere is OK.
+    if (auto* push = qobject_cast<QPushButton*>(control))
+        push->setAutoDefault(false);
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         connect(button, &QAbstractButton::clicked, this, &CDialog::onControlClicked, Qt::UniqueConnection);
 }

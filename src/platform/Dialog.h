@@ -75,8 +75,9 @@ public:
     bool UpdateData(bool saveAndValidate = true);
     virtual void DoDataExchange(DataExchange& dx);
 
-    // Enter and Esc. During a modal run OK takes the controls into the members and
-    // ends with IDOK, Cancel ends with IDCANCEL. A modeless dialog (a page) ignores both.
+    // Enter and Esc (and the close box). A page (a child dialog) ignores both. A window
+    // takes the controls into the members on OK; a modal run then ends with IDOK or
+    // IDCANCEL, a modeless window hides.
     virtual void OnOK();
     virtual void OnCancel();
 

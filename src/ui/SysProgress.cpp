@@ -64,16 +64,6 @@ bool CSysProgress::OnInitDialog()
     return true;
 }
 
-void CSysProgress::OnOK()
-{
-    hide();
-}
-
-void CSysProgress::OnCancel()
-{
-    hide();
-}
-
 void CSysProgress::showText(int ticks, bool setting, const QString& text)
 {
     setWindowTitle(setting ? m_strReading : m_strProcessing);

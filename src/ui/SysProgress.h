@@ -35,9 +35,6 @@ public:
 
     bool OnInitDialog() override;
     void OnTimer(int id) override;
-    // The standard close box and keys hide the popup.
-    void OnOK() override;
-    void OnCancel() override;
 
     // A received or script line (secrets masked, shown as text) for ticks ticks.
     void ShowLine(int ticks, QByteArrayView line);

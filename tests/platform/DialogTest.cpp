@@ -248,24 +248,61 @@ TEST(DialogTest, APageIgnoresEnterAndEscAndKeepsThemFromTheWindow)
     EXPECT_EQ(mainWindow.okCount, 0);
     EXPECT_EQ(mainWindow.cancelCount, 0);
     EXPECT_TRUE(page.isVisible());
+}
 
-    // A close request on a modeless window is Esc too, and is ignored.
+TEST(DialogTest, AModelessWindowHidesOnEscAndOnItsCloseBox)
+{
     TestDialog popup;
     popup.Create(nullptr);
     popup.show();
+    pressKey(&popup, Qt::Key_Escape);
+    EXPECT_FALSE(popup.isVisible());
+    popup.show();
     popup.close();
-    EXPECT_TRUE(popup.isVisible());
-    EXPECT_EQ(popup.cancelCount, 1);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(popup.cancelCount, 2);
+
+    // OK takes the controls into the members first.
+    popup.show();
+    popup.SetDlgItemText(TestDialog::kEdit, QStringLiteral("42"));
+    pressKey(&popup, Qt::Key_Return);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(popup.m_strPhone, "42");
 }
 
-TEST(DialogTest, EnterPressesTheDefaultButton)
+TEST(DialogTest, EnterPressesTheFocusedOrDefaultButtonElseIsOK)
 {
     TestDialog dlg;
     dlg.show();
+    QCoreApplication::processEvents();
+    pressKey(&dlg, Qt::Key_Return);
+    EXPECT_EQ(dlg.okCount, 1) << "no button is default unless made so";
+    EXPECT_TRUE(dlg.commands.empty());
+    EXPECT_FALSE(dlg.isVisible()) << "OK hides a modeless window";
+    dlg.okCount = 0;
+    dlg.show();
+    QCoreApplication::processEvents();
+
+    dlg.GetDlgItem(TestDialog::kSave)->setFocus();
+    pressKey(&dlg, Qt::Key_Return);
+    EXPECT_THAT(dlg.commands, ElementsAre(TestDialog::kSave));
+    dlg.commands.clear();
+    dlg.GetDlgItem(TestDialog::kEdit)->setFocus();
+
     dlg.GetDlgItemAs<QPushButton>(TestDialog::kSave)->setDefault(true);
     pressKey(&dlg, Qt::Key_Return);
     EXPECT_THAT(dlg.commands, ElementsAre(TestDialog::kSave));
     EXPECT_EQ(dlg.okCount, 0);
+
+    // A page's default button belongs to the page: Enter in the window around it is OK.
+    TestDialog window;
+    TestDialog page;
+    page.CreateChild(&window);
+    window.show();
+    page.GetDlgItemAs<QPushButton>(TestDialog::kSave)->setDefault(true);
+    pressKey(&window, Qt::Key_Return);
+    EXPECT_TRUE(page.commands.empty());
+    EXPECT_EQ(window.okCount, 1);
 }
 
 TEST(DialogTest, ModalRunsGoThroughPromptsAndExchangeData)
