@@ -8,7 +8,7 @@ namespace privatefile
 {
 
 // $XDG_CONFIG_HOME/ZYR7300LINK, or ~/.config/ZYR7300LINK when the variable is unset,
-// empty or relative (the base directory specification ignores relative values).
+// empty or relative (XDG base directories must be absolute).
 QString storeFolder();
 
 // Creates the folder chain and the file when missing (file created 0600, folder 0700)
