@@ -1,0 +1,516 @@
+#include "app/VarnexDlg.h"
+
+#include "app/NavBar.h"
+#include "app/Resources.h"
+#include "link/PortNames.h"
+#include "link/RegSetting.h"
+#include "link/TextCoding.h"
+#include "platform/PlainText.h"
+#include "platform/Prompts.h"
+#include "platform/Sound.h"
+#include "ui/DialogHeader.h"
+#include "ui/HiddenLineList.h"
+#include "ui/MyEdit.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QThread>
+#include <QToolButton>
+
+QString g_strPwdFail;
+QString g_strRtuPoweruping;
+QString g_strRtuPoweruped;
+QString g_strGprsStart;
+QString g_strModemStart;
+QString g_strCommFail;
+int g_nTimerTicks = 0;
+int g_nClosedRefreshCount = 0;
+int g_bScriptExecuting = 0;
+
+const char* const CVarnexDlg::kDefaultTitle = "Ravive ZID UZ 4ID 7310-4";
+
+namespace
+{
+
+const QString kSysMsg = QStringLiteral("SYSMSG");
+
+// The eleventh tick (the one that finds the count at 10) checks the port once.
+constexpr int kCheckPortTick = 10;
+
+QIcon iconFromResource(const QString& name, std::initializer_list<int> sizes)
+{
+    InitAppResources();
+    QIcon icon;
+    for (int size : sizes)
+        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    return icon;
+}
+
+QLabel* bottomLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QStringLiteral("bottomText"));
+    return label;
+}
+
+} // namespace
+
+CVarnexDlg::CVarnexDlg(QWidget* parent)
+    : CDialog(parent)
+    , m_dlgProgress(this)
+{
+    // 1. The window, its controls, the navigation bar, the pages, the header band and
+    // the serial port (a member).
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    buildControls();
+    m_pNavBar = new NavBar(this);
+    m_pages.Construct(&m_serialPort);
+    // The device behind a port number may be named in the settings (COMPATH<n>).
+    SetComPathOverride([](int n) { return CRegSetting().GetComPath(n); });
+    m_pHeader = new CDialogHeader;
+
+    // 2. The main window's own texts.
+    CIniFile ini;
+    ini.SetFileName(LanguageFilePath());
+    m_strRegisting = ini.GetString(QStringLiteral("REGISTING"), kSysMsg);
+    m_strPoweruping = ini.GetString(QStringLiteral("POWERUPING"), kSysMsg);
+    m_strStarting = ini.GetString(QStringLiteral("STARTING"), kSysMsg);
+    m_strWorkMode = ini.GetString(QStringLiteral("WORK_MODE"), kSysMsg);
+    m_strSetupingMode = ini.GetString(QStringLiteral("SETUPING_MODE"), kSysMsg);
+    m_strBpsFail = ini.GetString(QStringLiteral("BPS_FAIL"), kSysMsg);
+    m_strLoginOk = ini.GetString(QStringLiteral("LOGIN_OK"), kSysMsg);
+    m_strReloadOk = ini.GetString(QStringLiteral("RELOAD_OK"), kSysMsg);
+    m_strInitCamera = ini.GetString(QStringLiteral("INIT_CAMERA"), kSysMsg);
+    m_strWaitPowup = ini.GetString(QStringLiteral("WAIT_POWUP"), kSysMsg);
+
+    // 3. The text-coding switch: exactly "UCS", case and all.
+    g_bUcsCharset = ini.GetString(QStringLiteral("CHARSET"), QStringLiteral("version")) == QLatin1String("UCS");
+
+    // 4, 5. The saved connection settings. With no password saved the box stays empty:
+    // the program knows no password of its own.
+    CRegSetting reg;
+    m_nPortSel = reg.GetCommPort(0);
+    m_nBaudSel = reg.GetBpsSel(kDefaultBaudSel);
+    m_strPassword = reg.GetSvrIp();
+    m_nParitySel = -1;
+
+    // 6. Icons.
+    m_hIcon = iconFromResource(QStringLiteral("app"), { 16, 32, 48, 64, 128, 256 });
+    m_hIconPortOpen = iconFromResource(QStringLiteral("port-open"), { 32, 64 });
+    m_hIconPortClosed = iconFromResource(QStringLiteral("port-closed"), { 32, 64 });
+
+    // 7, 8: the flags and counters start at 0 (member initialisers); the pages got the
+    // serial port when they were constructed.
+
+    MapCommand(kIconPort, &CVarnexDlg::OnDetectPort);
+    MapCommand(kBtnSetup, &CVarnexDlg::OnSetupMode);
+    MapCommand(kBtnRefresh, &CVarnexDlg::OnRefresh);
+    MapCommand(kBtnDefaults, &CVarnexDlg::OnRestoreDefaults);
+    MapCommand(kBtnRestart, &CVarnexDlg::OnRestart);
+    MapCommand(kModeText, &CVarnexDlg::OnStatusClick);
+    MapCommand(kBtnLogin, &CVarnexDlg::OnLogin);
+    MapCommand(kBtnChangePassword, &CVarnexDlg::OnChangePassword);
+    MapCommand(kBtnSaveScript, &CVarnexDlg::OnSaveScript);
+    MapCommand(kBtnExecScript, &CVarnexDlg::OnExecuteScript);
+    MapCommand(ID_SEND_SETUP_KEY, &CVarnexDlg::OnSendSetupKey);
+    MapCommand(ID_LOGIN_RETRY, &CVarnexDlg::OnLoginRetry);
+    MapCommand(ID_PAGE_BUSY, &CVarnexDlg::OnPageBusy);
+    MapCommand(ID_CHECK_PORT, &CVarnexDlg::OnCheckPort);
+    connect(m_cboPort, &QComboBox::activated, this, [this] { OnSelchangePort(); });
+    connect(m_cboBaud, &QComboBox::activated, this, [this] { OnSelchangeBaud(); });
+    connect(m_cboParity, &QComboBox::activated, this, [this] { OnSelchangeParity(); });
+}
+
+CVarnexDlg::~CVarnexDlg()
+{
+    // The port goes first (member order), so no chunk arrives for a window half gone.
+    m_serialPort.EnableMonitoring(false, this);
+}
+
+void CVarnexDlg::buildControls()
+{
+    // The top bar: connection settings, login, port state, then the device commands.
+    m_topBar = new QWidget(this);
+    m_topBar->setObjectName(QStringLiteral("topBar"));
+    auto* bar = new QHBoxLayout(m_topBar);
+    bar->setContentsMargins(8, 6, 8, 6);
+    bar->setSpacing(6);
+
+    auto addLabel = [&](int id) {
+        auto* label = RegisterControl(id, new QLabel(m_topBar));
+        bar->addWidget(label);
+        return label;
+    };
+    auto addCombo = [&](int id, int minWidth) {
+        auto* combo = RegisterControl(id, new QComboBox(m_topBar));
+        combo->setMinimumContentsLength(minWidth);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        bar->addWidget(combo);
+        return combo;
+    };
+
+    m_btnPortState = RegisterControl(kIconPort, new QToolButton(m_topBar));
+    m_btnPortState->setAutoRaise(true);
+    m_btnPortState->setIconSize(QSize(24, 24));
+    bar->addWidget(m_btnPortState);
+    addLabel(kLabelPort);
+    m_cboPort = addCombo(kComboPort, 6);
+    bar->addSpacing(6);
+    addLabel(kLabelBaud);
+    m_cboBaud = addCombo(kComboBaud, 6);
+    for (const char* speed : { "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200" })
+        m_cboBaud->addItem(QString::fromLatin1(speed));
+    bar->addSpacing(6);
+    addLabel(kLabelParity);
+    m_cboParity = addCombo(kComboParity, 5);
+    SetDlgItemBuddy(kLabelPort, kComboPort);
+    SetDlgItemBuddy(kLabelBaud, kComboBaud);
+    SetDlgItemBuddy(kLabelParity, kComboParity);
+
+    bar->addSpacing(18);
+    addLabel(kLabelPassword);
+    m_editPassword = RegisterControl(kEditPassword, new CMyEdit(m_topBar));
+    m_editPassword->SetCommandTarget(this);
+    m_editPassword->setEchoMode(QLineEdit::Password);
+    m_editPassword->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editPassword));
+    m_editPassword->setFixedWidth(m_editPassword->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 12);
+    bar->addWidget(m_editPassword);
+    SetDlgItemBuddy(kLabelPassword, kEditPassword);
+    m_btnLogin = RegisterControl(kBtnLogin, new QToolButton(m_topBar));
+    m_btnChangePassword = RegisterControl(kBtnChangePassword, new QToolButton(m_topBar));
+    for (QToolButton* button : { m_btnLogin, m_btnChangePassword }) {
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(22, 22));
+        bar->addWidget(button);
+    }
+
+    bar->addStretch(1);
+    auto addButton = [&](int id) {
+        auto* button = RegisterControl(id, new QPushButton(m_topBar));
+        button->setObjectName(QStringLiteral("shadedButton"));
+        bar->addWidget(button);
+        return button;
+    };
+    addButton(kBtnRefresh);
+    addButton(kBtnSetup);
+    addButton(kBtnRestart);
+    addButton(kBtnDefaults);
+    bar->addSpacing(12);
+    addButton(kBtnSaveScript);
+    addButton(kBtnExecScript);
+
+    // The line under the top bar; its top edge is the top of the page area.
+    m_lineSeparator = RegisterControl(kSeparator, new QFrame(this));
+    m_lineSeparator->setFrameShape(QFrame::HLine);
+    m_lineSeparator->setFrameShadow(QFrame::Sunken);
+
+    // The bottom row.
+    m_stcMode = RegisterControl(kModeText, bottomLabel(this));
+    RegisterControl(kCharset, bottomLabel(this));
+    RegisterControl(kBoard, bottomLabel(this));
+    RegisterControl(kVersion, bottomLabel(this));
+    RegisterControl(kProduct, bottomLabel(this));
+    m_stcStatus = RegisterControl(kStatus, bottomLabel(this));
+
+    m_listLines = RegisterControl(kLineList, new CHiddenLineList(this));
+    m_listLines->hide();
+}
+
+void CVarnexDlg::DoDataExchange(DataExchange& dx)
+{
+    dx.comboIndex(kComboPort, m_nPortSel);
+    dx.comboIndex(kComboBaud, m_nBaudSel);
+    dx.text(kEditPassword, m_strPassword);
+    dx.comboIndex(kComboParity, m_nParitySel);
+}
+
+bool CVarnexDlg::OnInitDialog()
+{
+    // 1. The controls take the members (the port list is still empty).
+    CDialog::OnInitDialog();
+
+    // 2. The language file and the program-wide texts.
+    m_ini.SetFileName(LanguageFilePath());
+    g_strPwdFail = m_ini.GetString(QStringLiteral("PWD_FAIL"), kSysMsg);
+    g_strRtuPoweruping = m_ini.GetString(QStringLiteral("RTU_POWERUPING"), kSysMsg);
+    g_strRtuPoweruped = m_ini.GetString(QStringLiteral("RTU_POWERUPED"), kSysMsg);
+    g_strGprsStart = m_ini.GetString(QStringLiteral("GPRS_START"), kSysMsg);
+    g_strModemStart = m_ini.GetString(QStringLiteral("MODEM_START"), kSysMsg);
+    g_strCommFail = m_ini.GetString(QStringLiteral("COMM_FAIL"), kSysMsg);
+
+    // 4, 5. Icon and the one-second timer.
+    setWindowIcon(m_hIcon);
+    SetTimer(kMainTimer, kMainTimerMs);
+
+    // 6. The caption, even when empty.
+    setWindowTitle(m_ini.GetString(QStringLiteral("Sysheader"), QStringLiteral("version")));
+
+    // 7. Parity names.
+    ComboResetContent(kComboParity);
+    for (int i = 0; i < 4; ++i)
+        ComboAddString(kComboParity, m_ini.GetString(QStringLiteral("PARITY%1").arg(i), QStringLiteral("SYSCHAR")));
+
+    // 8. The header band along the top.
+    m_pHeader->SetTitle(QString::fromLatin1(kDefaultTitle));
+    const QString title = m_ini.GetString(QStringLiteral("SysTitle"), QStringLiteral("version"));
+    if (!title.isEmpty())
+        m_pHeader->SetTitle(title);
+    m_pHeader->SetHeaderHeight(kHeaderHeight);
+    m_pHeader->SetIcon(m_hIcon);
+    m_pHeader->CreateInDialog(this);
+    m_pHeader->MoveDialogControls(this);
+
+    // 9. The six command buttons share one look (the style sheet of the program).
+
+    // 10. The auxiliary windows, hidden, centred on the main window.
+    m_dlgProgress.Create(this);
+    m_dlgProgress.CenterWindow(this);
+    m_dlgShowCmds.Create(this);
+    m_dlgShowCmds.CenterWindow(this);
+
+    // 11. Every page, hidden, as a child; CPageServer is shown.
+    m_pages.CreateAll(this);
+
+    // 12, 13. Captions and the navigation bar.
+    LoadButtonTexts();
+    m_pNavBar->Fill([this](const QString& key) { return m_ini.GetString(key, QStringLiteral("TABS")); });
+    connect(m_pNavBar, &NavBar::notify, this, [this](int kind, int argument) { OnOutbarNotify(kind, argument); });
+
+    // 14. The port list.
+    ComboResetContent(kComboPort);
+    for (int n = 1; n <= kPortCount; ++n) {
+        const int index = ComboAddString(kComboPort, QStringLiteral("COM%1").arg(n));
+        m_cboPort->setItemData(index, ComPortDevicePath(n), Qt::ToolTipRole);
+    }
+
+    // 15. Icons of the login and change-password buttons.
+    m_btnChangePassword->setIcon(iconFromResource(QStringLiteral("password"), { 32, 64 }));
+    m_btnLogin->setIcon(iconFromResource(QStringLiteral("login"), { 32, 64 }));
+
+    // 16. The saved port and parity.
+    CRegSetting reg;
+    ComboSetCurSel(kComboPort, reg.GetCommPort(0));
+    ComboSetCurSel(kComboParity, reg.GetFlowCtrl(0));
+
+    // 17 to 19. Layout, a full read once start-up is over, maximised.
+    LayoutChildren();
+    PostCommand(kBtnRefresh);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // 20. Open the port, then give it the chosen parity.
+    ApplyPortSettings();
+    OnSelchangeParity();
+    m_btnPortState->setIcon(m_serialPort.IsOpen() ? m_hIconPortOpen : m_hIconPortClosed);
+    return true;
+}
+
+void CVarnexDlg::LoadButtonTexts()
+{
+    const QString section = QStringLiteral("SYSBTN");
+    const std::pair<int, const char*> captions[] = {
+        { kBtnSetup, "SETUP" },
+        { kBtnRefresh, "RELOAD" },
+        { kBtnRestart, "RESTART" },
+        { kBtnSaveScript, "SAVE" },
+        { kBtnExecScript, "EXEC" },
+        { kBtnDefaults, "DEFAULTS" },
+        { kLabelPort, "RS232" },
+        { kLabelBaud, "BPS" },
+        { kLabelPassword, "PWD" },
+        { kLabelParity, "PARITY" },
+    };
+    for (const auto& [id, key] : captions)
+        SetDlgItemText(id, m_ini.GetString(QString::fromLatin1(key), section));
+    // The icon buttons are named by their tips for assistive tools.
+    SetDlgItemToolTip(kBtnLogin, m_ini.GetString(QStringLiteral("LOGIN"), section));
+    SetDlgItemToolTip(kBtnChangePassword, m_ini.GetString(QStringLiteral("SetupPwd"), section));
+    SetDlgItemToolTip(kIconPort, m_ini.GetString(QStringLiteral("RS232"), section));
+}
+
+void CVarnexDlg::LayoutChildren()
+{
+    // Until the pages exist there is nothing to place.
+    if (!m_pages.IsCreated())
+        return;
+    const int L = 0;
+    const int R = width();
+    const int B = height();
+
+    // 1. The header band follows the width; the top bar and its line sit under it.
+    m_pHeader->FitToDialog(this);
+    const int top = m_pHeader->parentWidget() == this ? m_pHeader->geometry().bottom() + 1 : 0;
+    const int barHeight = m_topBar->sizeHint().height();
+    m_topBar->setGeometry(L, top, R - L, barHeight);
+    m_lineSeparator->setGeometry(L, top + barHeight, R - L, 2);
+    const int T = m_lineSeparator->y() + 2;
+
+    // 2. Every page shares one rectangle to the right of the navigation bar.
+    const QRect pageArea(L + kPageLeft, T, R - (L + kPageLeft) - kPageRightGap, B - T - kPageBottomGap);
+    m_pages.ForEachDialog([&pageArea](PageId, CDialog& page) { page.setGeometry(pageArea); });
+
+    // 3. The navigation bar.
+    m_pNavBar->setGeometry(L + 6, T, 114, B - T - kPageBottomGap);
+
+    // 4. The bottom row.
+    const int y = B - 18;
+    GetDlgItem(kModeText)->setGeometry(L + 6, y, 200, 16);
+    GetDlgItem(kCharset)->setGeometry(L + 206, y, 98, 16);
+    GetDlgItem(kBoard)->setGeometry(L + 306, y, 98, 16);
+    GetDlgItem(kVersion)->setGeometry(L + 406, y, 98, 16);
+    GetDlgItem(kProduct)->setGeometry(L + 506, y, 238, 16);
+    GetDlgItem(kStatus)->setGeometry(L + 746, y, R - L - 752, 16);
+}
+
+void CVarnexDlg::resizeEvent(QResizeEvent* event)
+{
+    CDialog::resizeEvent(event);
+    LayoutChildren();
+}
+
+void CVarnexDlg::OnTimer(int id)
+{
+    if (id != kMainTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    const bool open = m_serialPort.IsOpen();
+    m_btnPortState->setIcon(open ? m_hIconPortOpen : m_hIconPortClosed);
+    EnableDlgItem(kBtnChangePassword, open);
+    if (g_nTimerTicks == kCheckPortTick)
+        PostCommand(ID_CHECK_PORT);
+    // The count stops once past the check, so the check comes exactly once per run.
+    if (g_nTimerTicks <= kCheckPortTick)
+        ++g_nTimerTicks;
+}
+
+void CVarnexDlg::OnCheckPort()
+{
+    if (!m_serialPort.IsOpen())
+        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+}
+
+void CVarnexDlg::OnOK()
+{
+    SaveSettings();
+}
+
+void CVarnexDlg::OnCancel()
+{
+    SaveSettings();
+}
+
+void CVarnexDlg::SaveSettings()
+{
+    UpdateData(true);
+    CRegSetting reg;
+    reg.SetCommPort(m_nPortSel);
+    reg.SetBpsSel(m_nBaudSel);
+    reg.SetSvrIp(m_strPassword);
+    reg.SetFlowCtrl(m_nParitySel);
+}
+
+void CVarnexDlg::ApplyPortSettings()
+{
+    if (m_serialPort.IsOpen()) {
+        // Stopping joins the monitor thread; the pause lets the device side settle.
+        m_serialPort.EnableMonitoring(false, this);
+        QThread::msleep(500);
+    }
+    m_serialPort.SetPortNumber(m_nPortSel + 1);
+    m_serialPort.SetBaudRate(m_cboBaud->currentText().toInt());
+    m_serialPort.EnableMonitoring(true, this);
+}
+
+void CVarnexDlg::OnSelchangeParity()
+{
+    const int index = ComboGetCurSel(kComboParity);
+    UpdateData(true);
+    if (m_serialPort.IsOpen() && index >= 0 && index <= 3)
+        m_serialPort.SetParity(static_cast<unsigned char>(index));
+}
+
+void CVarnexDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_nWaitDepth > 0) {
+        // A send is waiting on the stack: let it return first (m_bClosing ends it).
+        m_bClosing = 1;
+        m_bCloseDeferred = true;
+        event->ignore();
+        return;
+    }
+    OnClose();
+    event->accept();
+}
+
+void CVarnexDlg::OnClose()
+{
+    m_bClosing = 1;
+    SaveSettings();
+    if (PageHooks* comm = m_pages.Hooks(PageId::Comm))
+        comm->SaveSettings();
+    EndDialog(IDOK);
+}
+
+void CVarnexDlg::EnterWait()
+{
+    ++m_nWaitDepth;
+}
+
+void CVarnexDlg::LeaveWait()
+{
+    if (m_nWaitDepth > 0)
+        --m_nWaitDepth;
+    if (m_nWaitDepth == 0 && m_bCloseDeferred) {
+        m_bCloseDeferred = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+// ---- Page switching ----
+
+CDialog* CVarnexDlg::GetCurrentPage() const
+{
+    return m_nPageId != 0 ? m_pCurrentPage : nullptr;
+}
+
+void CVarnexDlg::ShowPage(int id)
+{
+    if (id <= -1) {
+        m_nPageId = -1;
+        return;
+    }
+    m_nPageId = id;
+    m_pages.ForEachDialog([](PageId, CDialog& page) { page.hide(); });
+    // A page left during its busy count-down is usable again at once.
+    m_dlgProgress.EnablePageButtons(true);
+    const PageInfo* info = FindPageInfo(id);
+    CDialog* page = info ? m_pages.Dialog(info->id) : nullptr;
+    if (!page)
+        return; // an id that names no page (or one not built): all hidden, current unchanged
+    page->show();
+    m_pCurrentPage = info->setsCurrentPage ? page : nullptr;
+}
+
+int CVarnexDlg::OnOutbarNotify(int kind, int argument)
+{
+    if (kind == NavBar::kItemClicked) {
+        ShowPage(m_pNavBar->ItemPageId(argument));
+        PlayWaveSound(QStringLiteral("WNSWITCH"));
+        return 1;
+    }
+    if (kind == NavBar::kFolderChanged) {
+        PlayWaveSound(QStringLiteral("FOLDER"));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,214 @@
+// The main window: the frame of the whole tool. It owns the pages (through the page
+// registry), the serial port, the navigation bar, the header band, the progress popup
+// and the command log, and carries the flags through which the receive path and the
+// pages meet.
+#pragma once
+
+#include "app/PageRegistry.h"
+#include "link/IniFile.h"
+#include "link/SerialPort.h"
+#include "platform/Dialog.h"
+#include "ui/SysProgress.h"
+#include "ui/SysShowCmds.h"
+
+#include <QIcon>
+#include <QString>
+
+class CDialogHeader;
+class CHiddenLineList;
+class CMyEdit;
+class NavBar;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// Program-wide texts of section "SYSMSG", loaded when the main window starts.
+extern QString g_strPwdFail;
+extern QString g_strRtuPoweruping;
+extern QString g_strRtuPoweruped;
+extern QString g_strGprsStart;
+extern QString g_strModemStart;
+extern QString g_strCommFail; // the text of every box that reports a closed port
+// Program-wide counters and flags.
+extern int g_nTimerTicks; // ticks of the main window's one-second timer, up to the port check
+extern int g_nClosedRefreshCount; // refreshes asked for while the port was closed
+extern int g_bScriptExecuting; // a script is being executed
+
+class CVarnexDlg : public CDialog, public CSerialOwner, public CurrentPageProvider
+{
+    Q_OBJECT
+
+public:
+    // Controls.
+    enum : int {
+        kComboPort = 1000,
+        kComboBaud = 1041,
+        kComboParity = 1042,
+        kEditPassword = 1006,
+        kIconPort = 1003,
+        kBtnSetup = 1005,
+        kBtnRefresh = 1007,
+        kBtnDefaults = 1009,
+        kBtnRestart = 1010,
+        kBtnSaveScript = 1079,
+        kBtnExecScript = 1080,
+        kBtnLogin = 1268,
+        kBtnChangePassword = 1346,
+        kLabelPort = 1101,
+        kLabelBaud = 1102,
+        kLabelPassword = 1103,
+        kLabelParity = 1104,
+        kSeparator = 1221,
+        kStatus = 1008,
+        kModeText = 1011,
+        kCharset = 1012,
+        kBoard = 1013,
+        kVersion = 1014,
+        kProduct = 1015,
+        kLineList = 1022,
+    };
+    // Commands posted to the main window.
+    enum : int { ID_SEND_SETUP_KEY = 2997, ID_LOGIN_RETRY = 2998, ID_PAGE_BUSY = 2999, ID_CHECK_PORT = 6001 };
+    static constexpr int kMainTimer = 1;
+    static constexpr int kMainTimerMs = 1000;
+    // The page area: to the right of the navigation bar, above the bottom row.
+    static constexpr int kPageLeft = 120;
+    static constexpr int kPageRightGap = 2;
+    static constexpr int kPageBottomGap = 20;
+    static constexpr int kHeaderHeight = 60;
+    static constexpr int kPortCount = 199;
+    static constexpr int kDefaultBaudSel = 5; // 9600 bits/s
+    // The header band's title when the language file has none.
+    static const char* const kDefaultTitle;
+
+    explicit CVarnexDlg(QWidget* parent = nullptr);
+    ~CVarnexDlg() override;
+
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    void OnOK() override; // Enter: saves the connection settings, stays open
+    void OnCancel() override; // Esc: the same
+    void OnTimer(int id) override;
+
+    void OnClose();
+    void LayoutChildren();
+    void LoadButtonTexts();
+    void ShowPage(int id);
+    int OnOutbarNotify(int kind, int argument);
+    CDialog* GetCurrentPage() const override;
+
+    // Connection settings.
+    void SaveSettings();
+    void ApplyPortSettings();
+    void OnSelchangeParity();
+    void OnCheckPort();
+
+    // Handlers of the top bar and the posted commands, filled by their own issues
+    // (VarnexDlgCommands.cpp says which).
+    void OnCommData(const char* data, int count) override;
+    void OnRefresh();
+    void OnRestoreDefaults();
+    void OnRestart();
+    void OnSetupMode();
+    void OnStatusClick();
+    void OnLogin();
+    void OnLoginRetry();
+    void OnSendSetupKey();
+    void OnChangePassword();
+    void OnPageBusy();
+    void OnSelchangePort();
+    void OnSelchangeBaud();
+    void OnDetectPort();
+    void OnSaveScript();
+    void OnExecuteScript();
+
+    // A wait for an acknowledgement (the send routines) holds the window open: a close
+    // asked for meanwhile sets m_bClosing, which ends the wait, and runs when the last
+    // wait has returned.
+    void EnterWait();
+    void LeaveWait();
+    int WaitDepth() const { return m_nWaitDepth; }
+
+    const PageSet& Pages() const { return m_pages; }
+    NavBar* NavigationBar() const { return m_pNavBar; }
+    CDialogHeader* Header() const { return m_pHeader; }
+
+    // Owned objects.
+    CIniFile m_ini;
+    CSysProgress m_dlgProgress;
+    CSysShowCmds m_dlgShowCmds;
+
+    // Page switching.
+    CDialog* m_pCurrentPage = nullptr;
+    int m_nPageId = 0;
+
+    // Connection settings, exchanged with the port, speed and parity lists and the
+    // password box.
+    int m_nPortSel = 0;
+    int m_nBaudSel = kDefaultBaudSel;
+    int m_nParitySel = -1;
+    QString m_strPassword;
+
+    // Flags.
+    int m_bAcked = 0;
+    int m_bLoggedIn = 0;
+    int m_bWaitPrompt = 0;
+    int m_bClosing = 0;
+    int m_bScriptRunning = 0;
+    int m_bConnected = 0;
+    int m_bUploadOk = 0;
+    int m_bCmdErr = 0;
+    int m_bRecvOk = 0;
+    int m_nLoginRetry = 0;
+
+    // Texts of section "SYSMSG" kept by the main window.
+    QString m_strRegisting;
+    QString m_strPoweruping;
+    QString m_strStarting;
+    QString m_strWorkMode;
+    QString m_strSetupingMode;
+    QString m_strBpsFail;
+    QString m_strLoginOk;
+    QString m_strReloadOk;
+    QString m_strInitCamera;
+    QString m_strWaitPowup;
+
+    QIcon m_hIcon;
+    QIcon m_hIconPortOpen;
+    QIcon m_hIconPortClosed;
+
+    // Controls.
+    QComboBox* m_cboPort;
+    QComboBox* m_cboBaud;
+    QComboBox* m_cboParity;
+    CMyEdit* m_editPassword;
+    QToolButton* m_btnPortState;
+    QToolButton* m_btnLogin;
+    QToolButton* m_btnChangePassword;
+    QLabel* m_stcStatus;
+    QLabel* m_stcMode;
+    QFrame* m_lineSeparator;
+    CHiddenLineList* m_listLines;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* m_topBar;
+    NavBar* m_pNavBar;
+    PageSet m_pages;
+    CDialogHeader* m_pHeader;
+
+public:
+    // The one serial port; every page but the event log holds its address. Declared
+    // last, so it is destroyed (and its monitor thread stopped) first.
+    CSerialPort m_serialPort;
+
+private:
+    bool m_bCloseDeferred = false;
+    int m_nWaitDepth = 0;
+};
