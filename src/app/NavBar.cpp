@@ -19,6 +19,15 @@ NavBar::NavBar(QWidget* parent)
     : QToolBox(parent)
 {
     setObjectName(QStringLiteral("navBar"));
+    setStyleSheet(QStringLiteral(
+        "QToolBox#navBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3f6fa, stop:1 #dfe6ef);"
+        "  border: 1px solid #c4cdd9; border-radius: 3px; color: #1f2d3d; font-weight: bold; padding-left: 2px; }"
+        "QToolBox#navBar::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7d97e2,"
+        "  stop:1 #6d89dd); border-color: #5a74c4; color: white; }"
+        "QToolBox#navBar QListWidget { background: white; border: 1px solid #d5dbe3; border-top: none; }"
+        "QToolBox#navBar QListWidget::item { color: #1f2d3d; border-radius: 4px; }"
+        "QToolBox#navBar QListWidget::item:hover { background: #edf2fb; }"
+        "QToolBox#navBar QListWidget::item:selected { background: #d7e2f6; color: #10203a; }"));
     setAccessibleName(tr("Pages"));
     connect(this, &QToolBox::currentChanged, this, [this](int folder) {
         if (folder >= 0)
@@ -53,7 +62,7 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
         list->setIconSize(QSize(32, 32));
         list->setWordWrap(true);
         list->setUniformItemSizes(true);
-        list->setSpacing(2);
+        list->setGridSize(QSize(100, 64));
         list->setFrameShape(QFrame::NoFrame);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -67,6 +76,8 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
             entry->setData(kPageIdRole, static_cast<int>(item.page));
             entry->setData(kIndexRole, index);
             entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            // The caption may take two lines of the cell's whole width.
+            entry->setSizeHint(QSize(98, 62));
             entry->setToolTip(text);
             ++index;
         }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QThread>
 #include <QToolButton>
 
@@ -141,9 +142,20 @@ void CVarnexDlg::buildControls()
     // The top bar: connection settings, login, port state, then the device commands.
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("topBar"));
+    m_topBar->setAttribute(Qt::WA_StyledBackground);
+    m_topBar->setStyleSheet(
+        QStringLiteral("QWidget#topBar { background: #f5f7fa; }"
+                       "QPushButton#shadedButton { padding: 3px 9px; min-height: 20px; color: #1f2d3d;"
+                       "  border: 1px solid #a3afbf; border-radius: 4px;"
+                       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e2e8f0); }"
+                       "QPushButton#shadedButton:hover { border-color: #6d89dd;"
+                       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d5e0f5); }"
+                       "QPushButton#shadedButton:pressed { background: #c9d7f0; }"
+                       "QPushButton#shadedButton:focus { border-color: #4a67c0; }"
+                       "QPushButton#shadedButton:disabled { color: #98a2ad; }"));
     auto* bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(8, 6, 8, 6);
-    bar->setSpacing(6);
+    bar->setSpacing(5);
 
     auto addLabel = [&](int id) {
         auto* label = RegisterControl(id, new QLabel(m_topBar));
@@ -153,7 +165,7 @@ void CVarnexDlg::buildControls()
     auto addCombo = [&](int id, int minWidth) {
         auto* combo = RegisterControl(id, new QComboBox(m_topBar));
         combo->setMinimumContentsLength(minWidth);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         bar->addWidget(combo);
         return combo;
     };
@@ -176,7 +188,7 @@ void CVarnexDlg::buildControls()
     SetDlgItemBuddy(kLabelBaud, kComboBaud);
     SetDlgItemBuddy(kLabelParity, kComboParity);
 
-    bar->addSpacing(18);
+    bar->addSpacing(12);
     addLabel(kLabelPassword);
     m_editPassword = RegisterControl(kEditPassword, new CMyEdit(m_topBar));
     m_editPassword->SetCommandTarget(this);
@@ -286,6 +298,9 @@ bool CVarnexDlg::OnInitDialog()
     m_pNavBar->Fill([this](const QString& key) { return m_ini.GetString(key, QStringLiteral("TABS")); });
     connect(m_pNavBar, &NavBar::notify, this, [this](int kind, int argument) { OnOutbarNotify(kind, argument); });
 
+    // The top bar never folds: the window is at least as wide as its captions need.
+    setMinimumSize(std::max(800, m_topBar->minimumSizeHint().width()), 560);
+
     // 14. The port list.
     ComboResetContent(kComboPort);
     for (int n = 1; n <= kPortCount; ++n) {
@@ -305,6 +320,9 @@ bool CVarnexDlg::OnInitDialog()
     // 17 to 19. Layout, a full read once start-up is over, maximised.
     LayoutChildren();
     PostCommand(kBtnRefresh);
+    // Without a window manager a state is only a wish: take the screen's room first.
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 
     // 20. Open the port, then give it the chosen parity.
