@@ -9,6 +9,7 @@
 
 #include <QByteArrayView>
 
+class QIcon;
 class QLabel;
 class QProgressBar;
 
@@ -32,6 +33,8 @@ public:
 
     explicit CSysProgress(CurrentPageProvider* mainWindow = nullptr, QWidget* parent = nullptr);
     void SetMainWindow(CurrentPageProvider* mainWindow) { m_pMainWindow = mainWindow; }
+    // The icon shown beside setting lines (a standard icon until the program gives its own).
+    void SetReadingIcon(const QIcon& icon);
 
     bool OnInitDialog() override;
     void OnTimer(int id) override;
