@@ -36,6 +36,16 @@ QString DisplayLine(QByteArrayView line)
 #endif
 }
 
+QString DisplayText(const QString& text)
+{
+#ifdef GWX_HAVE_REDACT
+    // The secret-bearing words are ASCII, so masking works the same on UTF-8.
+    return QString::fromUtf8(RedactForDisplay(text.toUtf8()));
+#else
+    return text;
+#endif
+}
+
 QString LanguageText(const QString& section, const QString& key)
 {
 #ifdef GWX_HAVE_INIFILE

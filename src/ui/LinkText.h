@@ -15,6 +15,8 @@ extern QByteArray g_strLastCommand;
 
 // Device, script or command text as the user may see it.
 QString DisplayLine(QByteArrayView line);
+// The same for text that is already decoded.
+QString DisplayText(const QString& text);
 
 // The text of key in section of the language file; empty when missing.
 QString LanguageText(const QString& section, const QString& key);

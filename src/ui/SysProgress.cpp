@@ -72,7 +72,7 @@ void CSysProgress::ShowLine(int ticks, QByteArrayView line)
 
 void CSysProgress::ShowLine(int ticks, const QString& text)
 {
-    showText(ticks, text.startsWith(QLatin1Char('$')), text);
+    showText(ticks, text.startsWith(QLatin1Char('$')), DisplayText(text));
 }
 
 void CSysProgress::ShowWait(int ticks)

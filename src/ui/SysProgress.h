@@ -43,7 +43,7 @@ public:
     void ShowLine(int ticks, QByteArrayView line);
     void ShowLine(int ticks, const QByteArray& line) { ShowLine(ticks, QByteArrayView(line)); }
     void ShowLine(int ticks, const char* line) { ShowLine(ticks, QByteArrayView(line)); }
-    // A text of the program's own (a language-file message) for ticks ticks.
+    // The same for text already decoded (a language-file message).
     void ShowLine(int ticks, const QString& text);
     void ShowWait(int ticks);
     void ShowDone();
