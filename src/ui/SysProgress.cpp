@@ -1,5 +1,6 @@
 #include "ui/SysProgress.h"
 
+#include "link/SerialPort.h"
 #include "ui/LinkText.h"
 
 #include <QHBoxLayout>

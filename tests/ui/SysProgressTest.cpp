@@ -1,7 +1,7 @@
 #include "ui/SysProgress.h"
 
+#include "link/SerialPort.h"
 #include "ui/HiddenLineList.h"
-#include "ui/LinkText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -198,9 +198,6 @@ TEST(SysProgressWindowTest, ShowsWithoutAskingForTheFocusAndHidesOnItsOwnTimer)
 
 TEST_F(SysProgressTest, SecretsNeverReachTheScreen)
 {
-#if !__has_include("link/Redact.h")
-    GTEST_SKIP() << "the link layer's redaction is not built in yet";
-#endif
     g_strLastCommand = QByteArrayLiteral("%PW654321\r");
     popup.ShowWait(2);
     EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("654321"))) << popup.m_ctlText->text().toStdString();
@@ -217,9 +214,6 @@ TEST_F(SysProgressTest, SecretsNeverReachTheScreen)
 
 TEST_F(SysProgressTest, DeviceLinesAreShownFromTheProgramCodePage)
 {
-#if !__has_include("link/Gbk.h")
-    GTEST_SKIP() << "the link layer's GBK codec is not built in yet";
-#endif
     popup.ShowLine(2, "$ \xB2\xFA\xC6\xB7\xD0\xCD\xBA\xC5 7310");
     EXPECT_EQ(popup.m_ctlText->text(), QStringLiteral("$ 产品型号 7310"));
 }
