@@ -1,26 +1,13 @@
 #include "ui/SysProgress.h"
 
+#include "link/SerialPort.h"
 #include "ui/LinkText.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace
-{
-
-QIcon readingIcon(const QStyle* style)
-{
-    const QString path = QStringLiteral(":/icons/progress.svg");
-    if (QFile::exists(path))
-        return QIcon(path);
-    return style->standardIcon(QStyle::SP_FileDialogContentsView);
-}
-
-} // namespace
 
 CSysProgress::CSysProgress(CurrentPageProvider* mainWindow, QWidget* parent)
     : CDialog(parent)
@@ -35,8 +22,8 @@ CSysProgress::CSysProgress(CurrentPageProvider* mainWindow, QWidget* parent)
 
     m_ctlIcon = RegisterControl(kIcon, new QLabel(this));
     const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
-    m_ctlIcon->setPixmap(readingIcon(style()).pixmap(iconSize, iconSize));
     m_ctlIcon->setFixedSize(iconSize, iconSize);
+    SetReadingIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_ctlText = RegisterControl(kText, new QLabel(QStringLiteral("Reading....."), this));
     m_ctlText->setWordWrap(true);
     m_ctlText->setMinimumWidth(280);
@@ -53,6 +40,11 @@ CSysProgress::CSysProgress(CurrentPageProvider* mainWindow, QWidget* parent)
     m_strProgress = LanguageText(QStringLiteral("SYSMSG"), QStringLiteral("PROGRESS"));
     m_strReading = LanguageText(QStringLiteral("SYSMSG"), QStringLiteral("READING"));
     m_strProcessing = LanguageText(QStringLiteral("SYSMSG"), QStringLiteral("PROCESSING"));
+}
+
+void CSysProgress::SetReadingIcon(const QIcon& icon)
+{
+    m_ctlIcon->setPixmap(icon.pixmap(m_ctlIcon->size()));
 }
 
 bool CSysProgress::OnInitDialog()
@@ -81,7 +73,7 @@ void CSysProgress::ShowLine(int ticks, QByteArrayView line)
 
 void CSysProgress::ShowLine(int ticks, const QString& text)
 {
-    showText(ticks, text.startsWith(QLatin1Char('$')), text);
+    showText(ticks, text.startsWith(QLatin1Char('$')), DisplayText(text));
 }
 
 void CSysProgress::ShowWait(int ticks)

@@ -9,6 +9,7 @@
 
 #include <QByteArrayView>
 
+class QIcon;
 class QLabel;
 class QProgressBar;
 
@@ -32,6 +33,8 @@ public:
 
     explicit CSysProgress(CurrentPageProvider* mainWindow = nullptr, QWidget* parent = nullptr);
     void SetMainWindow(CurrentPageProvider* mainWindow) { m_pMainWindow = mainWindow; }
+    // The icon shown beside setting lines (a standard icon until the program gives its own).
+    void SetReadingIcon(const QIcon& icon);
 
     bool OnInitDialog() override;
     void OnTimer(int id) override;
@@ -40,7 +43,7 @@ public:
     void ShowLine(int ticks, QByteArrayView line);
     void ShowLine(int ticks, const QByteArray& line) { ShowLine(ticks, QByteArrayView(line)); }
     void ShowLine(int ticks, const char* line) { ShowLine(ticks, QByteArrayView(line)); }
-    // A text of the program's own (a language-file message) for ticks ticks.
+    // The same for text already decoded (a language-file message).
     void ShowLine(int ticks, const QString& text);
     void ShowWait(int ticks);
     void ShowDone();

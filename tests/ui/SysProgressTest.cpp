@@ -1,6 +1,7 @@
 #include "ui/SysProgress.h"
 
-#include "ui/LinkText.h"
+#include "link/SerialPort.h"
+#include "ui/HiddenLineList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -193,4 +194,26 @@ TEST(SysProgressWindowTest, ShowsWithoutAskingForTheFocusAndHidesOnItsOwnTimer)
         QThread::msleep(5);
     }
     EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(SysProgressTest, SecretsNeverReachTheScreen)
+{
+    g_strLastCommand = QByteArrayLiteral("%PW654321\r");
+    popup.ShowWait(2);
+    EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("654321"))) << popup.m_ctlText->text().toStdString();
+    EXPECT_TRUE(popup.m_ctlText->text().startsWith(QStringLiteral("Progress: %PW")));
+    popup.ShowLine(2, "%PW 123456");
+    EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("123456")));
+    popup.ShowLine(2, QStringLiteral("%PW 777777"));
+    EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("777777")));
+
+    CHiddenLineList list;
+    list.AddLine("%PW 424242");
+    EXPECT_FALSE(list.item(0)->text().contains(QStringLiteral("424242")));
+}
+
+TEST_F(SysProgressTest, DeviceLinesAreShownFromTheProgramCodePage)
+{
+    popup.ShowLine(2, "$ \xB2\xFA\xC6\xB7\xD0\xCD\xBA\xC5 7310");
+    EXPECT_EQ(popup.m_ctlText->text(), QStringLiteral("$ 产品型号 7310"));
 }
