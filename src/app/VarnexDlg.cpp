@@ -77,7 +77,8 @@ CVarnexDlg::CVarnexDlg(QWidget* parent)
     m_pages.Construct(&m_serialPort);
     // The device behind a port number may be named in the settings (COMPATH<n>).
     SetComPathOverride([](int n) { return CRegSetting().GetComPath(n); });
-    m_pHeader = new CDialogHeader;
+    m_pHeader = new CDialogHeader(this);
+    m_pHeader->hide(); // attached along the top at start-up
 
     // 2. The main window's own texts.
     CIniFile ini;

@@ -2,6 +2,7 @@
 // pages; these tests pin their shape and the rules for pages that are not built.
 #include "app/PageRegistry.h"
 
+#include "link/SerialPort.h"
 #include "platform/Dialog.h"
 
 #include <QSet>
@@ -134,8 +135,8 @@ protected:
 
 TEST_F(PageSetTest, RegisteredPagesArePresentAndTheOthersAbsent)
 {
-    int port = 0; // only its address matters
-    auto* serial = reinterpret_cast<CSerialPort*>(&port);
+    CSerialPort port;
+    CSerialPort* serial = &port;
     QWidget parent;
     {
         PageSet pages;
