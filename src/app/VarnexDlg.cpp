@@ -285,7 +285,8 @@ bool CVarnexDlg::OnInitDialog()
 
     // 9. The six command buttons share one look (the style sheet of the program).
 
-    // 10. The auxiliary windows, hidden, centred on the main window.
+    // 10. The auxiliary windows, hidden, centred on the main window. (The test-result
+    // console comes with the comm tool page and is created here with it.)
     m_dlgProgress.Create(this);
     m_dlgProgress.CenterWindow(this);
     m_dlgShowCmds.Create(this);
@@ -329,7 +330,9 @@ bool CVarnexDlg::OnInitDialog()
     // 20. Open the port, then give it the chosen parity.
     ApplyPortSettings();
     OnSelchangeParity();
+    // The port state shows at once rather than at the first tick.
     m_btnPortState->setIcon(m_serialPort.IsOpen() ? m_hIconPortOpen : m_hIconPortClosed);
+    EnableDlgItem(kBtnChangePassword, m_serialPort.IsOpen());
     return true;
 }
 
