@@ -8,13 +8,9 @@
 namespace
 {
 
-// The fixture folder from the test environment, else beside this source file.
 QByteArray fixture(const char* name)
 {
-    QByteArray folder = qgetenv("GWX_FIXTURES");
-    if (folder.isEmpty())
-        folder = QFileInfo(QStringLiteral(__FILE__)).absolutePath().toLocal8Bit() + "/../fixtures";
-    return folder + "/" + name;
+    return qgetenv("GWX_FIXTURES") + "/" + name;
 }
 
 } // namespace
