@@ -1,7 +1,7 @@
 #include "link/ModemInfo.h"
 
 #include "link/Numbers.h"
-#include "link/RegRead.h"
+#include "link/ComInfo.h"
 #include "link/RegistryEx.h"
 
 #include <QByteArray>
@@ -46,12 +46,12 @@ QString CModemInfo::GetModemClassGuid()
 
 QString CModemInfo::classValue(int index, const QString& valueName) const
 {
-    return ReadRegString(m_root, ModemClassKey(index), valueName);
+    return ComInfo::ReadRegString(m_root, ModemClassKey(index), valueName);
 }
 
 QString CModemInfo::settingValue(int index, const QString& valueName) const
 {
-    return ReadRegString(m_root, ModemClassKey(index) + QStringLiteral("\\Settings"), valueName);
+    return ComInfo::ReadRegString(m_root, ModemClassKey(index) + QStringLiteral("\\Settings"), valueName);
 }
 
 QString CModemInfo::listedName(int index) const
@@ -117,7 +117,7 @@ int CModemInfo::GetModemPort(const QString& name) const
         QStringLiteral("Enum"), QStringLiteral("Driver"), QStringLiteral("Modem\\") + fourDigits(index));
     if (found.isEmpty())
         return 0;
-    return portNumber(ReadRegString(m_root, control + found, QStringLiteral("PORTNAME")));
+    return portNumber(ComInfo::ReadRegString(m_root, control + found, QStringLiteral("PORTNAME")));
 }
 
 int CModemInfo::GetMaxSpeed(const QString& name) const

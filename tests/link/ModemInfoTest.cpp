@@ -1,6 +1,5 @@
 #include "link/ModemInfo.h"
 
-#include "link/RegRead.h"
 #include "link/RegistryEx.h"
 
 #include <QTemporaryDir>
@@ -166,18 +165,4 @@ TEST_F(ModemInfoTest, InitStringFromTheDriverSettings)
 
     EXPECT_FALSE(info.HasSpeakerControl("USB Modem"));
     EXPECT_EQ(info.BuildInitString("USB Modem", 3), "AT<cr>");
-}
-
-TEST_F(ModemInfoTest, ReadRegStringTakesShortTextsOnly)
-{
-    put("SOFTWARE\\Test", "Short", "abc");
-    put("SOFTWARE\\Test", "Empty", "");
-    put("SOFTWARE\\Test", "Long", QString(300, 'x'));
-    put("SOFTWARE\\Test", "Fits", QString(254, 'y'));
-    EXPECT_EQ(ReadRegString(m_root, "SOFTWARE\\Test", "Short", "def"), "abc");
-    EXPECT_EQ(ReadRegString(m_root, "SOFTWARE\\Test", "Empty", "def"), "");
-    EXPECT_EQ(ReadRegString(m_root, "SOFTWARE\\Test", "Long", "def"), "def");
-    EXPECT_EQ(ReadRegString(m_root, "SOFTWARE\\Test", "Fits"), QString(254, 'y'));
-    EXPECT_EQ(ReadRegString(m_root, "SOFTWARE\\Test", "Missing", "def"), "def");
-    EXPECT_EQ(ReadRegString(m_root, "SOFTWARE\\Nothing", "Short"), "");
 }
