@@ -43,7 +43,6 @@ function(gwx_tests name folder)
   gwx_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GWX_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

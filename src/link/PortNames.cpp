@@ -1,5 +1,6 @@
 #include "link/PortNames.h"
 
+#include <QRegularExpression>
 #include <mutex>
 
 namespace
@@ -38,6 +39,28 @@ QString ComPortTablePath(int n)
             return QString::fromLatin1(block.prefix) + QString::number(n - block.firstPort);
     }
     return {};
+}
+
+int ComPortForTtyName(const QString& name)
+{
+    // Anchored as a whole: a plain "$" would also let a name through that ends in a newline.
+    static const QRegularExpression valid(
+        QRegularExpression::anchoredPattern(QStringLiteral("tty(USB|ACM|S)([0-9]+)")));
+    const QRegularExpressionMatch match = valid.match(name);
+    if (!match.hasMatch())
+        return 0;
+    const QString prefix = QStringLiteral("/dev/tty") + match.captured(1);
+    const QString digits = match.captured(2);
+    bool ok = false;
+    const int index = digits.toInt(&ok);
+    // The number must be written as the table writes it: "ttyS01" is no name of ttyS1.
+    if (!ok || index >= kBlockSize || QString::number(index) != digits)
+        return 0;
+    for (const DeviceBlock& block : kBlocks) {
+        if (prefix == QLatin1String(block.prefix))
+            return block.firstPort + index;
+    }
+    return 0;
 }
 
 QString ComPortDevicePath(int n)

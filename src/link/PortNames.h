@@ -14,6 +14,11 @@ QString ComPortDevicePath(int n);
 // The path of COM port n by the fixed table alone; empty outside the table.
 QString ComPortTablePath(int n);
 
+// The inverse of the fixed table: the COM number of a kernel tty name ("ttyUSB0" is
+// 33), or 0 when the name does not match ^tty(USB|ACM|S)[0-9]+$ exactly or has no place
+// in the table. Names from outside (sysfs) pass through here before they mean a device.
+int ComPortForTtyName(const QString& name);
+
 // The name the port is known by in texts and logs: "COM9" for 1 to 9,
 // "\\.\COM10" from 10 on.
 QString ComPortName(int n);

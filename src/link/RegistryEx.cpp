@@ -431,6 +431,15 @@ bool CRegistryEx::ReadString(const QString& valueName, QString& text)
     return true;
 }
 
+bool CRegistryEx::ReadString(const QString& valueName, QString& text, unsigned bufferSize)
+{
+    QVariant stored;
+    if (!readValue(valueName, stored, kTypeText, bufferSize))
+        return false;
+    text = textOf(stored);
+    return true;
+}
+
 bool CRegistryEx::WriteString(const QString& valueName, const QString& text)
 {
     return writeValue(valueName, text);

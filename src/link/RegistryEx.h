@@ -88,6 +88,9 @@ public:
     bool ReadDword(const QString& valueName, quint32& value);
     bool WriteDword(const QString& valueName, quint32 value);
     bool ReadString(const QString& valueName, QString& text); // at most 254 GBK bytes
+    // A text value read into a buffer of bufferSize bytes: fails (kMoreData) when the text
+    // and its NUL need more.
+    bool ReadString(const QString& valueName, QString& text, unsigned bufferSize);
     bool WriteString(const QString& valueName, const QString& text);
     bool ReadBinary(const QString& valueName, QByteArray& data);
     bool WriteBinary(const QString& valueName, const QByteArray& data);

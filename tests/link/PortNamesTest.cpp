@@ -66,4 +66,37 @@ TEST_F(PortNamesTest, ShortNameUpToNineLongNameFromTen)
     EXPECT_EQ(ComPortName(199), "\\\\.\\COM199");
 }
 
+TEST(PortNamesInverse, TtyNamesMapBackThroughTheTableAndNothingElseDoes)
+{
+    const struct {
+        const char* name;
+        int port;
+    } cases[] = {
+        { "ttyS0", 1 },
+        { "ttyS31", 32 },
+        { "ttyUSB0", 33 },
+        { "ttyUSB31", 64 },
+        { "ttyACM0", 65 },
+        { "ttyACM31", 96 },
+        { "ttyS32", 0 }, // past its block
+        { "ttyUSB32", 0 },
+        { "ttyUSB01", 0 }, // not how the kernel writes the number
+        { "ttyUSB99999999999", 0 },
+        { "ttyUSB", 0 },
+        { "ttyusb0", 0 },
+        { "ttyXRUSB0", 0 },
+        { "ttyUSB0\n", 0 }, // a trailing newline must not slip past the end anchor
+        { "ttyUSB0/../ttyS0", 0 },
+        { " ttyS0", 0 },
+        { "pts/0", 0 },
+        { "tty0", 0 },
+        { "", 0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ComPortForTtyName(QString::fromLatin1(c.name)), c.port) << c.name;
+    }
+    for (int n = 1; n <= 96; ++n)
+        EXPECT_EQ(ComPortForTtyName(ComPortTablePath(n).mid(5)), n) << n;
+}
+
 } // namespace
