@@ -1,6 +1,7 @@
 #include "app/NavBar.h"
 
 #include "app/PageRegistry.h"
+#include "app/Resources.h"
 
 #include <QEvent>
 #include <QFile>
@@ -37,6 +38,7 @@ NavBar::NavBar(QWidget* parent)
 
 QIcon NavBar::ImageIcon(int image)
 {
+    InitAppResources();
     QIcon icon;
     for (int size : { 32, 64 }) {
         const QString path = QStringLiteral(":/icons/nav-%1-%2.png").arg(image, 2, 10, QLatin1Char('0')).arg(size);
