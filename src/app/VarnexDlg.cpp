@@ -134,7 +134,7 @@ CVarnexDlg::CVarnexDlg(QWidget* parent)
 
 CVarnexDlg::~CVarnexDlg()
 {
-    // The port goes first (member order), so no chunk arrives for a window half gone.
+    // Stop the port before anything of the window goes, so no chunk arrives for it.
     m_serialPort.EnableMonitoring(false, this);
 }
 
