@@ -1,0 +1,96 @@
+#include "platform/Prompts.h"
+
+#include "platform/Dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace
+{
+
+// A modal loop on the offscreen platform (the tests) would never end: fail at once
+// and say which prompt was not scripted.
+void refuseHeadless(const char* what)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("A %s opened on the offscreen platform without scripted prompts", what);
+}
+
+QString captionOr(const QString& caption)
+{
+    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+}
+
+QMessageBox::Icon boxIcon(Prompts::Icon icon)
+{
+    switch (icon) {
+    case Prompts::Icon::Information:
+        return QMessageBox::Information;
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Error:
+        return QMessageBox::Critical;
+    case Prompts::Icon::Question:
+        return QMessageBox::Question;
+    case Prompts::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class QtPrompts final : public Prompts
+{
+public:
+    void message(QWidget* parent, const QString& text, Icon icon, const QString& caption) override
+    {
+        refuseHeadless("message box");
+        QMessageBox box(boxIcon(icon), captionOr(caption), text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+    bool question(QWidget* parent, const QString& text, const QString& caption) override
+    {
+        refuseHeadless("question box");
+        QMessageBox box(QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir) override
+    {
+        refuseHeadless("file dialog");
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir) override
+    {
+        refuseHeadless("file dialog");
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+
+    int runModal(CDialog& dialog) override
+    {
+        refuseHeadless("modal dialog");
+        return dialog.exec();
+    }
+};
+
+Prompts* g_installed = nullptr;
+
+} // namespace
+
+Prompts& Prompts::instance()
+{
+    static QtPrompts qtPrompts;
+    return g_installed ? *g_installed : qtPrompts;
+}
+
+Prompts* Prompts::install(Prompts* prompts)
+{
+    Prompts* previous = g_installed;
+    g_installed = prompts;
+    return previous;
+}

@@ -1,0 +1,18 @@
+// The program's two kinds of sound: the system beep and its own short wave sounds.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The default system sound.
+void MessageBeep();
+
+// Plays one of the program's wave sounds without waiting for it to end. name is the
+// sound's resource name ("WNSWITCH", "FOLDER"), found as :/sounds/<name in lower
+// case>.wav, or a file path (":/..." or absolute). A missing sound, a build without
+// Qt Multimedia or a machine without audio output means silence.
+void PlayWaveSound(const QString& name);
+
+// For tests: called with every beep (an empty name) and every sound asked for.
+using SoundObserver = std::function<void(const QString& name)>;
+void SetSoundObserver(SoundObserver observer);
