@@ -1,10 +1,10 @@
 #include "sim/SimModel.h"
 
+#include "link/Gbk.h"
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
-#include <iconv.h>
 
 namespace sim
 {
@@ -51,22 +51,14 @@ int findOutsideBraces(const QByteArray& text, const QByteArray& bytes)
 
 std::optional<QByteArray> utf8ToGbk(const QByteArray& utf8)
 {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // The codec turns what GBK cannot hold into '?', so a text that does not come back
+    // unchanged had such a character (or was not UTF-8).
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray bytes = gbk::fromUnicode(text);
+    if (gbk::toUnicode(bytes) != text) {
         return std::nullopt;
     }
-    QByteArray out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.constData());
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    char* to = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    const size_t result = iconv(cd, &in, &inLeft, &to, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<size_t>(-1)) {
-        return std::nullopt;
-    }
-    out.resize(out.size() - static_cast<int>(outLeft));
-    return out;
+    return bytes;
 }
 
 SimModel SimModel::builtIn(QString* error)
