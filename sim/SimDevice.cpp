@@ -1,5 +1,7 @@
 #include "sim/SimDevice.h"
 
+#include "link/Redact.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <iterator>
@@ -398,18 +400,16 @@ QString SimDevice::redacted(const QByteArray& line)
     if (!line.startsWith('%')) {
         return QStringLiteral("(password)");
     }
-    // Words whose value is a secret; "PWDREBIND" only looks like one.
-    static const QList<QByteArray> secrets
-        = { "PIN", "PUK", "M2MPWD", "GMQTT_PWD", "HTTPPOSTPWD", "MMSPWD", "MWIFIPWD", "WIFIAPSET", "PW" };
-    const QByteArray command = line.mid(1);
-    if (!command.startsWith("PWDREBIND")) {
-        for (const QByteArray& word : secrets) {
-            if (command.startsWith(word) && command.size() > word.size()) {
-                return QStringLiteral("%") + QString::fromLatin1(word) + QStringLiteral("******");
-            }
+    // The device hears every page's secrets, so its log masks all of their words.
+    static const bool registered = [] {
+        for (const char* word :
+            { "%PW", "%PIN", "%PUK", "%M2MPWD", "%GMQTT_PWD", "%HTTPPOSTPWD", "%MMSPWD", "%MWIFIPWD", "%WIFIAPSET" }) {
+            AddRedactedWord(word);
         }
-    }
-    return QString::fromLatin1(line);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return QString::fromLatin1(RedactForDisplay(line));
 }
 
 } // namespace sim

@@ -135,6 +135,22 @@ TEST_F(SimDeviceTest, SettingCommandsComeBackInDumps)
     EXPECT_EQ(ask("13579", "Login"), (Lines { "Login Success" }));
 }
 
+TEST_F(SimDeviceTest, LogKeepsSecretsOut)
+{
+    QStringList log;
+    QObject::connect(device.get(), &SimDevice::logLine, [&log](const QString& text) { log.append(text); });
+    bootAndLogIn();
+    EXPECT_EQ(ask("%PW13579"), (Lines { "CMD OK" }));
+    EXPECT_EQ(ask("%PIN2468"), (Lines { "CMD ERR" }));
+    EXPECT_EQ(ask("%CS1+8613911112222"), (Lines { "CMD OK" }));
+    const QString all = log.join(QLatin1Char('\n'));
+    for (const char* secret : { "246810", "13579", "2468" }) {
+        EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret;
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("<< %PW******")));
+    EXPECT_TRUE(log.contains(QStringLiteral("<< %CS1+8613911112222")));
+}
+
 TEST_F(SimDeviceTest, AcknowledgementFaults)
 {
     bootAndLogIn();
