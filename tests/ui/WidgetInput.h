@@ -41,11 +41,13 @@ inline void key(QWidget* w, int code, Qt::KeyboardModifiers modifiers = Qt::NoMo
     QApplication::sendEvent(w, &up);
 }
 
-// Asks w for its tool tip at a point, as hovering does.
-inline void hover(QWidget* w, QPoint at)
+// Asks w for its tool tip at a point, as hovering does; false when w has no tip there
+// (a tip shown before then fades out on its own).
+inline bool hover(QWidget* w, QPoint at)
 {
     QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
     QApplication::sendEvent(w, &help);
+    return help.isAccepted();
 }
 
 // Shows w's window, makes it active and gives w the keyboard focus; false when the
