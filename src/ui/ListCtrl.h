@@ -59,7 +59,8 @@ public:
 
     // Rows. InsertItem puts a row at row (the end when row is past it) with text in
     // column 0 and the image of the image list (-1: none); it returns the row's index,
-    // or -1 for a negative row. Cell operations outside the rows and columns do nothing
+    // or -1 for a negative row. Insert the columns first: a list without columns has no
+    // cell to keep the text in. Cell operations outside the rows and columns do nothing
     // and return false, an empty text or 0.
     int InsertItem(int row, const QString& text, int image = -1);
     bool DeleteItem(int row);

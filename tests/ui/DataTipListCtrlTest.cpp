@@ -260,6 +260,8 @@ TEST(DataTipListCtrlTest, SortRefusesBadColumnsAndShortRangesButMarksTheHeading)
 {
     CDataTipListCtrl list;
     fill(list, { "A", "B" }, { { "z" } });
+    EXPECT_EQ(list.InsertColumnWithTip(-1, "C"), -1);
+    EXPECT_FALSE(list.m_ctlHeader->HasTool(0));
     EXPECT_FALSE(list.SortColumn(2, true));
     EXPECT_FALSE(list.SortColumn(-1, true));
     EXPECT_FALSE(list.SortColumn(0, true)); // one row
