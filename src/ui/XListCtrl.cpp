@@ -68,7 +68,7 @@ void CXListCtrl::repaintCell(int row, int column)
         viewport()->update(rect);
 }
 
-void CXListCtrl::moveCursor(int row, int column)
+void CXListCtrl::moveCellCursor(int row, int column)
 {
     repaintCell(m_nCursorRow, m_nCursorCol);
     m_nCursorRow = row;
@@ -78,7 +78,7 @@ void CXListCtrl::moveCursor(int row, int column)
 
 void CXListCtrl::OnClick(int row, int column)
 {
-    moveCursor(row, column);
+    moveCellCursor(row, column);
     const QString text = GetItemText(row, column);
     if (text == QLatin1String("O"))
         SetItemText(row, column, QStringLiteral("X"));
@@ -128,7 +128,7 @@ void CXListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     default:
         return;
     }
-    moveCursor(row, col);
+    moveCellCursor(row, col);
     if (focusRow && row >= 0 && row < rows)
         SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
 }

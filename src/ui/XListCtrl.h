@@ -44,5 +44,5 @@ protected:
 
 private:
     void repaintCell(int row, int column);
-    void moveCursor(int row, int column);
+    void moveCellCursor(int row, int column);
 };
