@@ -1,0 +1,87 @@
+// The simulated device's data: boot banners, live lines, dump groups (which dump request
+// answers with which "$" lines) and setting commands (which command updates which stored
+// line). Loaded from text files, so each page adds its own file; sim/README.md gives the
+// format. Texts are held as the device's GBK bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <optional>
+
+namespace sim
+{
+
+// One stored line: its key (what a later assignment replaces) and the whole line.
+struct StoredLine {
+    QByteArray key;
+    QByteArray line;
+    bool operator==(const StoredLine&) const = default;
+};
+
+class SimModel
+{
+public:
+    // The model compiled into the program (sim/model/*.txt).
+    static SimModel builtIn(QString* error = nullptr);
+
+    // Loads every *.txt of a folder, in name order. False with "file:line: reason".
+    bool loadDirectory(const QString& folder, QString* error);
+    // Adds one file's text (UTF-8); name is used in error messages.
+    bool loadText(const QByteArray& utf8, const QString& name, QString* error);
+
+    // Splits an answer line into key and line: the key ends before the first '|' when
+    // the line holds one (the '|' is removed), else before the first blank or comma.
+    static StoredLine splitKey(const QByteArray& text);
+
+    const QList<QByteArray>& bootLines() const { return m_boot; }
+    const QList<QByteArray>& liveLines() const { return m_live; }
+    bool hasGroup(const QByteArray& request) const { return m_groups.contains(request); }
+    QList<QByteArray> groupKeys(const QByteArray& request) const { return m_groups.value(request); }
+    const QList<QByteArray>& groupOrder() const { return m_groupOrder; }
+    // Every stored line as the files give it: the factory state.
+    const QHash<QByteArray, QByteArray>& initialLines() const { return m_initial; }
+
+    // The stored lines a setting command (without its '%') changes, or nothing when no
+    // rule takes it. Rules with the longest leading command word are tried first.
+    std::optional<QList<StoredLine>> apply(const QByteArray& command) const;
+
+private:
+    // A piece of a template: literal bytes, or capture n of the command's pattern,
+    // optionally as a decimal number with a width (zero-filled) and an offset.
+    struct Segment {
+        QByteArray literal;
+        int capture = -1;
+        bool number = false;
+        int width = 0;
+        qint64 offset = 0;
+    };
+    struct Template {
+        QList<Segment> key;
+        QList<Segment> rest;
+    };
+    struct Rule {
+        QRegularExpression pattern;
+        QList<Template> assignments;
+        int wordLength = 0;
+    };
+
+    static std::optional<QByteArray> expand(const QList<Segment>& segments, const QRegularExpressionMatch& match);
+
+    bool parseCommand(const QByteArray& text, const QString& where, QString* error);
+    static bool parseTemplate(const QByteArray& text, int captures, Template* out, QString* why);
+
+    QList<QByteArray> m_boot;
+    QList<QByteArray> m_live;
+    QHash<QByteArray, QList<QByteArray>> m_groups;
+    QList<QByteArray> m_groupOrder;
+    QHash<QByteArray, QByteArray> m_initial;
+    QList<Rule> m_rules;
+};
+
+// UTF-8 to the device's GBK; nothing when a character has no GBK form.
+std::optional<QByteArray> utf8ToGbk(const QByteArray& utf8);
+
+} // namespace sim

@@ -1,0 +1,424 @@
+#include "ui/ListCtrl.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace
+{
+
+Qt::Alignment alignmentOf(int format)
+{
+    switch (format & 3) {
+    case LVCFMT_RIGHT:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case LVCFMT_CENTER:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+} // namespace
+
+CListCtrl::CListCtrl(QWidget* parent)
+    : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setIconSize(QSize(16, 16));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(qMax(18, fontMetrics().height() + 4));
+    setReportHeader(horizontalHeader());
+}
+
+void CListCtrl::setReportHeader(QHeaderView* header)
+{
+    if (header != horizontalHeader())
+        setHorizontalHeader(header);
+    header->setMinimumSectionSize(0);
+    header->setDefaultSectionSize(0); // a column inserted without a width has none yet
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSortIndicatorShown(false);
+}
+
+// ---- columns ----
+
+int CListCtrl::InsertColumn(int column, const QString& heading, int format, int width, int subItem)
+{
+    Q_UNUSED(subItem);
+    if (column < 0)
+        return -1;
+    const int at = qMin(column, columnCount());
+    insertColumn(at);
+    auto* head = new QTableWidgetItem(heading);
+    // The first column of a report list is always left-aligned.
+    head->setTextAlignment(alignmentOf(at == 0 ? LVCFMT_LEFT : format));
+    head->setData(Qt::UserRole, at == 0 ? LVCFMT_LEFT : (format & 3));
+    setHorizontalHeaderItem(at, head);
+    horizontalHeader()->resizeSection(at, width < 0 ? 0 : width);
+    return at;
+}
+
+bool CListCtrl::DeleteColumn(int column)
+{
+    if (!validColumn(column))
+        return false;
+    removeColumn(column);
+    return true;
+}
+
+int CListCtrl::GetColumnCount() const
+{
+    return columnCount();
+}
+
+bool CListCtrl::SetColumnWidth(int column, int width)
+{
+    if (!validColumn(column))
+        return false;
+    horizontalHeader()->resizeSection(column, qMax(0, width));
+    return true;
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    return validColumn(column) ? horizontalHeader()->sectionSize(column) : 0;
+}
+
+QString CListCtrl::GetColumnHeading(int column) const
+{
+    const QTableWidgetItem* head = validColumn(column) ? horizontalHeaderItem(column) : nullptr;
+    return head ? head->text() : QString();
+}
+
+bool CListCtrl::SetColumnHeading(int column, const QString& heading)
+{
+    if (!validColumn(column))
+        return false;
+    if (QTableWidgetItem* head = horizontalHeaderItem(column))
+        head->setText(heading);
+    else
+        setHorizontalHeaderItem(column, new QTableWidgetItem(heading));
+    return true;
+}
+
+int CListCtrl::GetColumnFormat(int column) const
+{
+    if (!validColumn(column))
+        return -1;
+    const QTableWidgetItem* head = horizontalHeaderItem(column);
+    return head ? head->data(Qt::UserRole).toInt() : LVCFMT_LEFT;
+}
+
+// ---- rows and cells ----
+
+QTableWidgetItem* CListCtrl::cell(int row, int column) const
+{
+    return validRow(row) && validColumn(column) ? item(row, column) : nullptr;
+}
+
+QTableWidgetItem* CListCtrl::ensureCell(int row, int column)
+{
+    if (!validRow(row) || !validColumn(column))
+        return nullptr;
+    QTableWidgetItem* it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        applyColumnFormat(it, column);
+        setItem(row, column, it);
+    }
+    return it;
+}
+
+void CListCtrl::applyColumnFormat(QTableWidgetItem* it, int column) const
+{
+    it->setTextAlignment(alignmentOf(column == 0 ? LVCFMT_LEFT : GetColumnFormat(column)));
+}
+
+int CListCtrl::InsertItem(int row, const QString& text, int image)
+{
+    if (row < 0)
+        return -1;
+    const int at = qMin(row, rowCount());
+    insertRow(at);
+    // The row's own values (data and state bits) live in its header item, which exists
+    // whatever columns the list has and moves with the row.
+    auto* rowItem = new QTableWidgetItem;
+    rowItem->setData(DataRole, QVariant::fromValue<quint64>(0));
+    rowItem->setData(StateRole, 0u);
+    setVerticalHeaderItem(at, rowItem);
+    if (QTableWidgetItem* first = ensureCell(at, 0)) {
+        first->setText(text);
+        first->setData(ImageRole, image);
+        applyDecoration(first);
+    }
+    return at;
+}
+
+bool CListCtrl::DeleteItem(int row)
+{
+    if (!validRow(row))
+        return false;
+    removeRow(row);
+    return true;
+}
+
+bool CListCtrl::DeleteAllItems()
+{
+    setRowCount(0);
+    return true;
+}
+
+int CListCtrl::GetItemCount() const
+{
+    return rowCount();
+}
+
+bool CListCtrl::SetItemText(int row, int column, const QString& text)
+{
+    QTableWidgetItem* it = ensureCell(row, column);
+    if (!it)
+        return false;
+    it->setText(text);
+    return true;
+}
+
+QString CListCtrl::GetItemText(int row, int column) const
+{
+    const QTableWidgetItem* it = cell(row, column);
+    return it ? it->text() : QString();
+}
+
+bool CListCtrl::SetItemData(int row, quintptr data)
+{
+    if (!validRow(row))
+        return false;
+    QTableWidgetItem* rowItem = verticalHeaderItem(row);
+    if (!rowItem) {
+        rowItem = new QTableWidgetItem;
+        setVerticalHeaderItem(row, rowItem);
+    }
+    rowItem->setData(DataRole, QVariant::fromValue<quint64>(data));
+    return true;
+}
+
+quintptr CListCtrl::GetItemData(int row) const
+{
+    const QTableWidgetItem* rowItem = validRow(row) ? verticalHeaderItem(row) : nullptr;
+    return rowItem ? static_cast<quintptr>(rowItem->data(DataRole).toULongLong()) : 0;
+}
+
+bool CListCtrl::SetItemImage(int row, int image, int column)
+{
+    QTableWidgetItem* it = ensureCell(row, column);
+    if (!it)
+        return false;
+    it->setData(ImageRole, image);
+    applyDecoration(it);
+    return true;
+}
+
+int CListCtrl::GetItemImage(int row, int column) const
+{
+    const QTableWidgetItem* it = cell(row, column);
+    if (!it)
+        return -1;
+    const QVariant image = it->data(ImageRole);
+    return image.isValid() ? image.toInt() : -1;
+}
+
+void CListCtrl::SetImageList(const QList<QIcon>& images)
+{
+    m_images = images;
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (QTableWidgetItem* it = item(r, c))
+                applyDecoration(it);
+        }
+    }
+}
+
+void CListCtrl::applyDecoration(QTableWidgetItem* it)
+{
+    const QVariant stored = it->data(ImageRole);
+    const int image = stored.isValid() ? stored.toInt() : -1;
+    const bool shown = it->column() <= 0 || (m_nExStyle & LVS_EX_SUBITEMIMAGES);
+    if (shown && image >= 0 && image < m_images.size())
+        it->setData(Qt::DecorationRole, m_images.at(image));
+    else
+        it->setData(Qt::DecorationRole, QVariant());
+}
+
+// ---- state and selection ----
+
+bool CListCtrl::SetItemState(int row, unsigned state, unsigned mask)
+{
+    if (!validRow(row))
+        return false;
+    QItemSelectionModel* selection = selectionModel();
+    const QModelIndex index = model()->index(row, 0);
+    if (mask & LVIS_SELECTED) {
+        if (state & LVIS_SELECTED) {
+            const auto how = selectionMode() == QAbstractItemView::SingleSelection ? QItemSelectionModel::ClearAndSelect
+                                                                                   : QItemSelectionModel::Select;
+            if (index.isValid())
+                selection->select(index, how | QItemSelectionModel::Rows);
+        } else if (index.isValid()) {
+            selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
+    }
+    if (mask & LVIS_FOCUSED) {
+        if (state & LVIS_FOCUSED) {
+            const int column = qMax(0, currentColumn());
+            selection->setCurrentIndex(
+                model()->index(row, qMin(column, columnCount() - 1)), QItemSelectionModel::NoUpdate);
+        } else if (currentRow() == row) {
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+    }
+    const unsigned kept = mask & ~(LVIS_SELECTED | LVIS_FOCUSED);
+    if (kept) {
+        QTableWidgetItem* rowItem = verticalHeaderItem(row);
+        if (!rowItem) {
+            rowItem = new QTableWidgetItem;
+            setVerticalHeaderItem(row, rowItem);
+        }
+        const unsigned old = rowItem->data(StateRole).toUInt();
+        rowItem->setData(StateRole, (old & ~kept) | (state & kept));
+    }
+    return true;
+}
+
+unsigned CListCtrl::GetItemState(int row, unsigned mask) const
+{
+    if (!validRow(row))
+        return 0;
+    unsigned state = 0;
+    if (selectionModel()->rowIntersectsSelection(row, QModelIndex()))
+        state |= LVIS_SELECTED;
+    if (currentIndex().isValid() && currentRow() == row)
+        state |= LVIS_FOCUSED;
+    if (const QTableWidgetItem* rowItem = verticalHeaderItem(row))
+        state |= rowItem->data(StateRole).toUInt() & ~(LVIS_SELECTED | LVIS_FOCUSED);
+    return state & mask;
+}
+
+int CListCtrl::GetNextItem(int start, int flags) const
+{
+    for (int r = qMax(0, start + 1); r < rowCount(); ++r) {
+        const unsigned state = GetItemState(r, LVIS_SELECTED | LVIS_FOCUSED);
+        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED))
+            continue;
+        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED))
+            continue;
+        return r;
+    }
+    return -1;
+}
+
+int CListCtrl::GetFirstSelectedItem() const
+{
+    return GetNextItem(-1, LVNI_SELECTED);
+}
+
+int CListCtrl::GetSelectedCount() const
+{
+    int n = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (selectionModel()->rowIntersectsSelection(r, QModelIndex()))
+            ++n;
+    }
+    return n;
+}
+
+void CListCtrl::SelectItem(int row)
+{
+    clearSelection();
+    if (!validRow(row) || columnCount() == 0)
+        return;
+    selectionModel()->setCurrentIndex(
+        model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool CListCtrl::EnsureVisible(int row)
+{
+    if (!validRow(row) || columnCount() == 0)
+        return false;
+    // Only the rows scroll; the columns stay where the user put them.
+    const int across = horizontalScrollBar()->value();
+    scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    horizontalScrollBar()->setValue(across);
+    return true;
+}
+
+unsigned CListCtrl::SetExtendedStyle(unsigned style)
+{
+    const unsigned old = m_nExStyle;
+    m_nExStyle = style;
+    setShowGrid(style & LVS_EX_GRIDLINES);
+    if ((old ^ style) & LVS_EX_SUBITEMIMAGES)
+        SetImageList(m_images);
+    return old;
+}
+
+void CListCtrl::SetSingleSelection(bool single)
+{
+    setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
+// ---- geometry ----
+
+int CListCtrl::GetTopIndex() const
+{
+    const int top = rowAt(0);
+    return top < 0 ? 0 : top;
+}
+
+int CListCtrl::GetCountPerPage() const
+{
+    const int height = verticalHeader()->defaultSectionSize();
+    return height > 0 ? viewport()->height() / height : 0;
+}
+
+QRect CListCtrl::GetItemRect(int row) const
+{
+    if (!validRow(row))
+        return {};
+    return QRect(-horizontalOffset(), rowViewportPosition(row), horizontalHeader()->length(), rowHeight(row));
+}
+
+QRect CListCtrl::GetSubItemRect(int row, int column) const
+{
+    if (!validRow(row) || !validColumn(column))
+        return {};
+    return visualRect(model()->index(row, column));
+}
+
+// ---- notifications ----
+
+void CListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    QTableWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit listRightClicked(event->globalPosition().toPoint());
+}
+
+void CListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit listDoubleClicked();
+}

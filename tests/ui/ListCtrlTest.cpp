@@ -1,0 +1,155 @@
+#include "ui/ListCtrl.h"
+
+#include "WidgetInput.h"
+
+#include <QHeaderView>
+#include <gmock/gmock.h>
+
+namespace
+{
+
+// Three columns and four rows, as a page builds its table.
+struct PhoneList : ::testing::Test {
+    PhoneList()
+    {
+        list.resize(400, 200);
+        list.InsertColumn(0, "No", LVCFMT_LEFT, 60);
+        list.InsertColumn(1, "Phone", LVCFMT_LEFT, 160);
+        list.InsertColumn(2, "Name", LVCFMT_LEFT, 0);
+        for (int r = 0; r < 4; ++r) {
+            list.InsertItem(r, QStringLiteral("CS%1").arg(r), r == 0 ? 1 : 0);
+            list.SetItemText(r, 1, QStringLiteral("13%1").arg(r));
+        }
+    }
+    QPoint cellCentre(int row, int column) const { return list.GetSubItemRect(row, column).center(); }
+
+    CListCtrl list;
+};
+
+} // namespace
+
+TEST_F(PhoneList, CellsColumnsAndRowsAnswerAsPagesExpect)
+{
+    EXPECT_EQ(list.GetColumnCount(), 3);
+    EXPECT_EQ(list.GetItemCount(), 4);
+    EXPECT_EQ(list.GetItemText(2, 0), "CS2");
+    EXPECT_EQ(list.GetItemText(2, 1), "132");
+    EXPECT_EQ(list.GetItemText(2, 2), ""); // never written
+    EXPECT_EQ(list.GetColumnHeading(1), "Phone");
+    // A width of 0 keeps the column, present but not visible.
+    EXPECT_EQ(list.GetColumnWidth(2), 0);
+    EXPECT_TRUE(list.SetItemText(3, 2, "Ann"));
+    EXPECT_EQ(list.GetItemText(3, 2), "Ann");
+
+    // Outside the rows and columns nothing is written and nothing is read.
+    EXPECT_FALSE(list.SetItemText(4, 1, "x"));
+    EXPECT_FALSE(list.SetItemText(0, 3, "x"));
+    EXPECT_FALSE(list.SetItemText(-1, 0, "x"));
+    EXPECT_EQ(list.GetItemText(9, 1), "");
+    EXPECT_EQ(list.GetItemText(0, -1), "");
+    EXPECT_FALSE(list.SetItemData(4, 7));
+    EXPECT_EQ(list.GetItemData(-1), 0u);
+
+    // Insertion past the end appends; a negative position is refused.
+    EXPECT_EQ(list.InsertItem(99, "CS4"), 4);
+    EXPECT_EQ(list.InsertItem(-1, "no"), -1);
+    EXPECT_EQ(list.InsertColumn(10, "Extra", LVCFMT_RIGHT), 3);
+    EXPECT_EQ(list.GetColumnWidth(3), 0); // no width given: none yet
+    EXPECT_EQ(list.GetColumnFormat(3), LVCFMT_RIGHT);
+    EXPECT_EQ(list.InsertColumn(-1, "no"), -1);
+}
+
+TEST_F(PhoneList, RowsKeepTheirDataImageAndStateUntilDeleted)
+{
+    EXPECT_EQ(list.GetItemImage(0), 1);
+    EXPECT_EQ(list.GetItemImage(1), 0);
+    EXPECT_EQ(list.GetItemData(2), 0u);
+    list.SetItemData(2, 2);
+    list.SetItemState(2, LVIS_CUT, LVIS_CUT);
+    EXPECT_EQ(list.GetItemState(2, LVIS_CUT | LVIS_SELECTED), LVIS_CUT);
+
+    // Deleting a row moves the later rows up with everything they hold.
+    EXPECT_TRUE(list.DeleteItem(1));
+    EXPECT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(1, 0), "CS2");
+    EXPECT_EQ(list.GetItemData(1), 2u);
+    EXPECT_EQ(list.GetItemState(1, LVIS_CUT), LVIS_CUT);
+    EXPECT_FALSE(list.DeleteItem(3));
+
+    EXPECT_TRUE(list.DeleteAllItems());
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(list.GetColumnCount(), 3); // the columns stay
+}
+
+TEST_F(PhoneList, SelectionGivesTheRowAnEditorOrDeleteActsOn)
+{
+    EXPECT_EQ(list.GetFirstSelectedItem(), -1);
+    EXPECT_EQ(list.GetSelectedCount(), 0);
+
+    list.SelectItem(2);
+    EXPECT_EQ(list.GetFirstSelectedItem(), 2);
+    EXPECT_EQ(list.GetItemState(2, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+
+    list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetSelectedCount(), 2);
+    EXPECT_EQ(list.GetNextItem(2, LVNI_SELECTED), 3);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 2);
+    list.SetItemState(2, 0, LVIS_SELECTED);
+    EXPECT_EQ(list.GetFirstSelectedItem(), 3);
+
+    // A single-selection list keeps one selected row.
+    list.SetSingleSelection(true);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetFirstSelectedItem(), 0);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+
+    list.SelectItem(-1);
+    EXPECT_EQ(list.GetFirstSelectedItem(), -1);
+}
+
+TEST_F(PhoneList, ClicksSelectAndReportDoubleAndRightClicksAnywhere)
+{
+    list.show();
+    int doubles = 0;
+    int rights = 0;
+    QObject::connect(&list, &CListCtrl::listDoubleClicked, [&] { ++doubles; });
+    QObject::connect(&list, &CListCtrl::listRightClicked, [&] { ++rights; });
+
+    input::press(list.viewport(), cellCentre(1, 1));
+    EXPECT_EQ(list.GetFirstSelectedItem(), 1);
+    input::doubleClick(list.viewport(), cellCentre(1, 1));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(list.GetFirstSelectedItem(), 1);
+
+    // A right click selects the row under it before the page shows its menu.
+    input::press(list.viewport(), cellCentre(3, 0), Qt::RightButton);
+    ASSERT_EQ(rights, 1);
+    EXPECT_EQ(list.GetFirstSelectedItem(), 3);
+
+    // Below the last row: still reported; the page then finds no selected row.
+    const QPoint below(20, list.GetItemRect(3).bottom() + 20);
+    input::doubleClick(list.viewport(), below);
+    EXPECT_EQ(doubles, 2);
+    EXPECT_EQ(list.GetFirstSelectedItem(), -1);
+}
+
+TEST_F(PhoneList, ImagesShowFromTheImageListAndSubItemImagesOnlyWhenAsked)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    list.SetImageList({ QIcon(red), QIcon(blue) });
+    EXPECT_FALSE(list.item(0, 0)->icon().isNull());
+    EXPECT_EQ(list.item(0, 0)->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+
+    list.SetItemImage(1, 0, 1);
+    EXPECT_EQ(list.GetItemImage(1, 1), 0);
+    EXPECT_TRUE(list.item(1, 1)->icon().isNull());
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES);
+    EXPECT_FALSE(list.item(1, 1)->icon().isNull());
+    EXPECT_TRUE(list.showGrid());
+
+    list.SetItemImage(0, -1);
+    EXPECT_TRUE(list.item(0, 0)->icon().isNull());
+}
