@@ -17,6 +17,7 @@
 class CDialogHeader;
 class CHiddenLineList;
 class CMyEdit;
+class CStdioFile;
 class NavBar;
 class QComboBox;
 class QFrame;
@@ -123,6 +124,8 @@ public:
     void OnDetectPort();
     void OnSaveScript();
     void OnExecuteScript();
+    // Writes the block of each page of the script order into the open script file.
+    void WriteScript(CStdioFile& file);
 
     // A wait for an acknowledgement (the send routines) holds the window open: a close
     // asked for meanwhile sets m_bClosing, which ends the wait, and runs when the last

@@ -8,7 +8,6 @@
 //                                           OnSelchangePort, OnSelchangeBaud
 //   page pattern (page-busy command) ....... OnPageBusy
 //   COM port probe ......................... OnDetectPort
-//   configuration scripts .................. OnSaveScript, OnExecuteScript
 #include "app/VarnexDlg.h"
 
 void CVarnexDlg::OnCommData(const char* data, int count)
@@ -32,5 +31,3 @@ void CVarnexDlg::OnSelchangePort() { }
 void CVarnexDlg::OnSelchangeBaud() { }
 void CVarnexDlg::OnPageBusy() { }
 void CVarnexDlg::OnDetectPort() { }
-void CVarnexDlg::OnSaveScript() { }
-void CVarnexDlg::OnExecuteScript() { }
