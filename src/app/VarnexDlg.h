@@ -122,6 +122,9 @@ public:
     void OnSelchangePort();
     void OnSelchangeBaud();
     void OnDetectPort();
+    // Finds the first adapter of the device's kind that opens and stores it as the port
+    // setting; false when none opens. Touches neither the port nor the port list.
+    bool ProbePorts();
     void OnSaveScript();
     void OnExecuteScript();
     // Writes the block of each page of the script order into the open script file.
@@ -153,6 +156,8 @@ public:
     int m_nBaudSel = kDefaultBaudSel;
     int m_nParitySel = -1;
     QString m_strPassword;
+    // Where the port probe lists the USB serial adapters (tests give a tree of their own).
+    QString m_strSysfsRoot = QStringLiteral("/sys");
 
     // Flags.
     int m_bAcked = 0;

@@ -7,7 +7,6 @@
 //                                           OnLogin, OnLoginRetry, OnChangePassword,
 //                                           OnSelchangePort, OnSelchangeBaud
 //   page pattern (page-busy command) ....... OnPageBusy
-//   COM port probe ......................... OnDetectPort
 #include "app/VarnexDlg.h"
 
 void CVarnexDlg::OnCommData(const char* data, int count)
@@ -30,4 +29,3 @@ void CVarnexDlg::OnChangePassword() { }
 void CVarnexDlg::OnSelchangePort() { }
 void CVarnexDlg::OnSelchangeBaud() { }
 void CVarnexDlg::OnPageBusy() { }
-void CVarnexDlg::OnDetectPort() { }
