@@ -22,8 +22,6 @@ TEST_F(SaveScriptTest, WritesTheBlocksInScriptOrderByteForByte)
         "\r\n//Page Device Control phones\r\n", { "%CS0,+8613800000000\r", "%P00416C696365\r", "\\\\Phones done\r" });
     CVarnexDlg& dlg = startWindow();
     ASSERT_TRUE(dlg.m_serialPort.IsOpen());
-    QByteArray heard;
-    m_device.Drain(heard);
 
     const QString path = m_files.filePath(QStringLiteral("profile.txt"));
     writeFile(path, "an older script\r\n");
@@ -44,9 +42,8 @@ TEST_F(SaveScriptTest, WritesTheBlocksInScriptOrderByteForByte)
     EXPECT_EQ(boxes()[0].text, sysMsg("SAVE_PROFILE_OK"));
     EXPECT_EQ(boxes()[0].icon, Prompts::Icon::Information);
 
-    linktest::PumpFor(200);
-    m_device.Drain(heard);
-    EXPECT_EQ(heard, QByteArray()) << "saving a script sends nothing";
+    settle(200);
+    EXPECT_EQ(m_device.received(), QByteArray()) << "saving a script sends nothing";
 }
 
 TEST_F(SaveScriptTest, WithNoPagesTheFileIsEmpty)
