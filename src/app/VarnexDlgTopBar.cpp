@@ -25,6 +25,9 @@ constexpr int kLoginRetries = 3;
 
 void CVarnexDlg::OnRefresh()
 {
+    // A full read posted by a script run or a login that a close has overtaken.
+    if (m_bClosing)
+        return;
     DeviceTransaction transaction(this);
     if (!transaction)
         return;
