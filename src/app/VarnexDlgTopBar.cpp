@@ -130,11 +130,12 @@ void CVarnexDlg::OnLoginRetry()
 
 void CVarnexDlg::OnChangePassword()
 {
-    CEditPwdDlg dlg(this);
-    if (dlg.DoModal() != IDOK)
-        return;
+    // Held from the start, so nobody types a password that then cannot be sent.
     DeviceTransaction transaction(this);
     if (!transaction)
+        return;
+    CEditPwdDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
         return;
     // The dialog takes digits only; its two entries are equal.
     const QByteArray line = "%PW" + gbk::fromUnicode(dlg.m_strNewPwd) + "\r";
