@@ -48,8 +48,11 @@ protected:
         setenv("XDG_CONFIG_HOME", m_previousConfig.constData(), 1);
     }
 
-    // Starts the window; closedPort puts it on COM2, which cannot open. The start-up
-    // full read is left to run (or not) by the caller: it is posted, not yet handled.
+    // Starts the window; closedPort puts it on COM2, which cannot open. With the port
+    // open it returns once the start-up full read has reached the device (its two
+    // writes leave 50 ms apart, later on a loaded machine) and the device's answers to
+    // it have been handled, so what a test clears afterwards stays clear; with the port
+    // closed that read is posted, not yet handled.
     CVarnexDlg& start(bool closedPort = false)
     {
         if (closedPort)
@@ -57,6 +60,12 @@ protected:
         m_dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = m_dlg.get();
         m_dlg->OnInitDialog();
+        if (m_dlg->m_serialPort.IsOpen()) {
+            EXPECT_TRUE(m_device.waitForLine("%DUMPR")) << "the start-up full read";
+            // ... and whatever the device answered has been handled, so no late
+            // acknowledgement ends a test's first wait.
+            EXPECT_TRUE(PumpUntil([this] { return m_dlg->m_nRxTotal >= m_device.sentBytes(); }));
+        }
         return *m_dlg;
     }
 

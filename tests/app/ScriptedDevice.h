@@ -98,12 +98,16 @@ public:
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n > 0)
+            if (n > 0) {
                 done += n;
-            else
+                m_sentBytes += n;
+            } else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+
+    // Bytes written to the tool so far.
+    qint64 sentBytes() const { return m_sentBytes; }
 
     // Everything the tool wrote, and the lines cut from it (the setup key counts as one).
     const QByteArray& received() const { return m_received; }
@@ -182,6 +186,7 @@ private:
     QByteArray m_received;
     QByteArray m_partial;
     QList<QByteArray> m_lines;
+    qint64 m_sentBytes = 0;
 };
 
 } // namespace apptest
