@@ -1,0 +1,93 @@
+// The main window's whole receive path on any bytes: every page present and reading
+// every byte of what it is given, so a value taken past the end of a short line, or a
+// row index outside its table, shows up under the sanitizers. The input is one chunk.
+#include "app/RoutingTables.h"
+#include "app/VarnexApp.h"
+#include "app/VarnexDlg.h"
+#include "link/RegSetting.h"
+#include "platform/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+volatile unsigned g_sink = 0;
+
+void touch(QByteArrayView text)
+{
+    unsigned sum = 0;
+    for (char c : text)
+        sum += static_cast<unsigned char>(c);
+    g_sink = g_sink + sum;
+}
+
+class TouchingPage : public CDialog, public PageHooks
+{
+public:
+    TouchingPage()
+    {
+        for (int check : { 1312, 1614, 1789, 1226, 1103, 1768, 1771, 1104, 1575, 1576, 1497, 1502, 1723 })
+            RegisterControl(check, new QCheckBox(this));
+        for (int edit : { 1590, 1592, 1593, 1454, 1699, 1317, 1770, 1562, 1316, 1085 })
+            RegisterControl(edit, new QLineEdit(this));
+    }
+    void ParseLine(QByteArrayView line) override { touch(line); }
+    void OnRoute(RouteRow, QByteArrayView text, int index) override
+    {
+        touch(text);
+        g_sink = g_sink + unsigned(index);
+    }
+    void AddEvent(QByteArrayView line) override { touch(line); }
+    void AppendReceived(const char* data, int count) override { touch(QByteArrayView(data, count)); }
+};
+
+struct World {
+    World()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+        static int argc = 1;
+        static char name[] = "dispatch_fuzz";
+        static char* argv[] = { name, nullptr };
+        app = std::make_unique<QApplication>(argc, argv);
+        prompts = std::make_unique<ScriptedPrompts>();
+        CRegSetting().SetComPath(1, config.filePath(QStringLiteral("no-such-tty")));
+        for (const PageInfo& info : pagetables::kPages)
+            PageRegistry::Register<TouchingPage>(info.id);
+        dlg = std::make_unique<CVarnexDlg>();
+        theApp.m_pMainWnd = dlg.get();
+        dlg->OnInitDialog();
+        // Prompts answered as the device asks for them.
+        dlg->SetDlgItemText(CVarnexDlg::kEditPassword, QStringLiteral("1234"));
+    }
+    QTemporaryDir config;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<CVarnexDlg> dlg;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static World* world = new World; // lives for the process: pages outlive every input
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    // At most one chunk as the port delivers it, then one complete line more.
+    const int count = int(std::min<size_t>(size, 2048));
+    if (count > 0)
+        world->dlg->OnCommData(bytes, count);
+    world->dlg->OnCommData("\r", 1);
+    // What the lines posted (login retries, full reads, the setup key) runs too.
+    QCoreApplication::processEvents();
+    world->prompts->clear();
+    routing::ChainRowFor(QByteArrayView(bytes, qsizetype(size)));
+    return 0;
+}
