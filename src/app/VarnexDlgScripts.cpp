@@ -10,8 +10,9 @@
 namespace
 {
 
-// Both dialogs offer text files first, then every file.
-const QString kScriptFilter = QStringLiteral("(*.txt) (*.txt);;(*.*) (*)");
+// Both dialogs offer text files first, then every file ("*" is every file here, where
+// "*.*" would miss names without a dot).
+const QString kScriptFilter = QStringLiteral("(*.txt);;(*)");
 
 // Rounds of the start and commit lines, and of each command line of a script.
 constexpr int kFrameRounds = 3000;

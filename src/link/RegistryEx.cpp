@@ -459,16 +459,23 @@ bool CRegistryEx::WriteBinary(const QString& valueName, const QByteArray& data)
     return writeValue(valueName, data);
 }
 
-bool CRegistryEx::ReadPoint(const QString& valueName, QPoint& point)
+bool CRegistryEx::readNumbers(const QString& valueName, unsigned bufferSize, qsizetype count, QList<qint32>& numbers)
 {
     QVariant stored;
-    QList<qint32> numbers;
-    if (!readValue(valueName, stored, kTypeBinary, kPointBuffer)
-        || !unarchive(stored.toByteArray(), [&](QDataStream& in) { in >> numbers; }) || numbers.size() != 2) {
+    if (!readValue(valueName, stored, kTypeBinary, bufferSize)
+        || !unarchive(stored.toByteArray(), [&](QDataStream& in) { in >> numbers; }) || numbers.size() != count) {
         if (m_lResult == kSuccess)
             m_lResult = kInvalidData;
         return false;
     }
+    return true;
+}
+
+bool CRegistryEx::ReadPoint(const QString& valueName, QPoint& point)
+{
+    QList<qint32> numbers;
+    if (!readNumbers(valueName, kPointBuffer, 2, numbers))
+        return false;
     point = QPoint(numbers[0], numbers[1]);
     return true;
 }
@@ -481,14 +488,9 @@ bool CRegistryEx::WritePoint(const QString& valueName, const QPoint& point)
 
 bool CRegistryEx::ReadRect(const QString& valueName, QRect& rect)
 {
-    QVariant stored;
     QList<qint32> numbers;
-    if (!readValue(valueName, stored, kTypeBinary, kRectBuffer)
-        || !unarchive(stored.toByteArray(), [&](QDataStream& in) { in >> numbers; }) || numbers.size() != 4) {
-        if (m_lResult == kSuccess)
-            m_lResult = kInvalidData;
+    if (!readNumbers(valueName, kRectBuffer, 4, numbers))
         return false;
-    }
     rect = QRect(QPoint(numbers[2], numbers[0]), QPoint(numbers[3], numbers[1]));
     return true;
 }

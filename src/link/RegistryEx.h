@@ -126,6 +126,8 @@ private:
     bool openKey(const QString& rootKey, const QStringList& path, bool writable);
     bool enumerate(const QString& subKey, bool keys, QStringList& names);
     bool readValue(const QString& valueName, QVariant& value, unsigned wantedType, unsigned bufferSize);
+    // An archived array of exactly count numbers (points and rectangles).
+    bool readNumbers(const QString& valueName, unsigned bufferSize, qsizetype count, QList<qint32>& numbers);
     bool writeValue(const QString& valueName, const QVariant& value);
 
     std::optional<Key> m_hKey;

@@ -97,21 +97,23 @@ TEST_F(ExecuteScriptTest, NotesAndCommandsShowInTheProgressPopupWithSecretsMaske
 
 TEST_F(ExecuteScriptTest, RefusedOrUnansweredLinesGoOnAndEndInTheErrorSummary)
 {
-    CVarnexDlg::SetWaitRound(std::chrono::microseconds(50)); // the silences end soon
     CVarnexDlg& dlg = startWindow();
+    using std::chrono::microseconds;
     struct Case {
         const char* name;
         QByteArray file;
         bool staleAck; // an acknowledgement of something earlier is still recorded
         const char* box;
+        microseconds round; // short where a silence has to run out, yet many times an answer's time
     };
     const Case cases[] = {
-        { "all answered", "%A\n%B\n", false, "EXEC_PROFILE_OK" },
-        { "one refused", "%A\n%BAD\n%B\n", false, "EXEC_PROFILE_ERR" },
-        { "one unanswered", "%A\n%SILENT\n%B\n", false, "EXEC_PROFILE_ERR" },
-        { "a stale answer never stands in for the start line's", "%A\n", true, "EXEC_PROFILE_ERR" },
+        { "all answered", "%A\n%B\n", false, "EXEC_PROFILE_OK", microseconds(1000) },
+        { "one refused", "%A\n%BAD\n%B\n", false, "EXEC_PROFILE_ERR", microseconds(1000) },
+        { "one unanswered", "%A\n%SILENT\n%B\n", false, "EXEC_PROFILE_ERR", microseconds(300) },
+        { "a stale answer never stands in for the start line's", "%A\n", true, "EXEC_PROFILE_ERR", microseconds(300) },
     };
     for (const Case& c : cases) {
+        CVarnexDlg::SetWaitRound(c.round);
         m_device.clearRules();
         m_device.answer("%BAD", { "CMD ERR" });
         m_device.answer("%SILENT", {});

@@ -37,7 +37,7 @@ TEST_F(SaveScriptTest, WritesTheBlocksInScriptOrderByteForByte)
 
     const auto dialogs = m_prompts.callsOf(ScriptedPrompts::Kind::SaveFile);
     ASSERT_EQ(dialogs.size(), 1) << "a save dialog, which asks before replacing a file";
-    EXPECT_EQ(dialogs[0].caption, QStringLiteral("(*.txt) (*.txt);;(*.*) (*)"));
+    EXPECT_EQ(dialogs[0].caption, QStringLiteral("(*.txt);;(*)"));
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].text, sysMsg("SAVE_PROFILE_OK"));
     EXPECT_EQ(boxes()[0].icon, Prompts::Icon::Information);
