@@ -48,6 +48,7 @@ TEST_F(SendWaitTest, EveryAcknowledgementLetsTheNextLineGo)
         results.append(SendLine(0, line, nullptr, line[1] == 'D' ? 50 : 0));
     EXPECT_EQ(results,
         (QList<AckResult> { AckResult::CmdOk, AckResult::CmdErr, AckResult::PleaseWait, AckResult::NoAnswer }));
+    EXPECT_TRUE(m_device.waitForLine("%D")); // unanswered, so perhaps not out yet
     EXPECT_EQ(m_device.lines(), (QList<QByteArray> { "%A", "%B", "%C", "%D" }));
     EXPECT_EQ(m_dlg->m_bCmdErr, 1);
 }
@@ -71,14 +72,15 @@ TEST_F(SendWaitTest, ToAFileTheLineGoesAtTheEndWithItsLineFeed)
 TEST_F(SendWaitTest, ASilentDeviceEndsTheWaitAfterItsRounds)
 {
     CVarnexDlg::SetWaitRound(std::chrono::microseconds(20));
-    // 2000 rounds for 0, or the rounds given: the wait runs out either way, and a late
-    // acknowledgement then ends the next line's wait.
+    // 2000 rounds for 0, or the rounds given: the wait runs out either way.
     EXPECT_EQ(SendLine(0, "%X\r", nullptr, 0), AckResult::NoAnswer);
     EXPECT_EQ(m_dlg->m_bAcked, 0);
+    // Its acknowledgement comes late, before the next line: that line clears it first
+    // and waits for its own, which does not come either.
     m_device.send({ "CMD OK" });
-    CVarnexDlg::SetWaitRound(std::chrono::milliseconds(1));
-    m_device.answer("%Y", { "CMD OK" }, 200);
-    EXPECT_EQ(SendLine(0, "%Y\r", nullptr, 30000), AckResult::CmdOk);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->m_bAcked == 1; }));
+    EXPECT_EQ(SendLine(0, "%Y\r", nullptr, 500), AckResult::NoAnswer);
+    EXPECT_TRUE(m_device.waitForLine("%Y"));
     EXPECT_EQ(m_device.lines(), (QList<QByteArray> { "%X", "%Y" }));
 }
 
