@@ -93,6 +93,8 @@ CVarnexDlg::CVarnexDlg(QWidget* parent)
     m_strReloadOk = ini.GetString(QStringLiteral("RELOAD_OK"), kSysMsg);
     m_strInitCamera = ini.GetString(QStringLiteral("INIT_CAMERA"), kSysMsg);
     m_strWaitPowup = ini.GetString(QStringLiteral("WAIT_POWUP"), kSysMsg);
+    m_strDeviceBusy = ini.GetString(QStringLiteral("DEVICE_BUSY"), kSysMsg);
+    m_strQueueFull = ini.GetString(QStringLiteral("SEND_QUEUE_FULL"), kSysMsg);
 
     // 3. The text-coding switch: exactly "UCS", case and all.
     g_bUcsCharset = ini.GetString(QStringLiteral("CHARSET"), QStringLiteral("version")) == QLatin1String("UCS");
@@ -468,6 +470,7 @@ void CVarnexDlg::closeEvent(QCloseEvent* event)
         m_bClosing = 1;
         m_bCloseDeferred = true;
         event->ignore();
+        emit waitWoken();
         return;
     }
     OnClose();

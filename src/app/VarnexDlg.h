@@ -4,6 +4,8 @@
 // pages meet.
 #pragma once
 
+#include "app/LineAssembler.h"
+#include "app/PagePattern.h"
 #include "app/PageRegistry.h"
 #include "link/IniFile.h"
 #include "link/SerialPort.h"
@@ -13,6 +15,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <chrono>
 
 class CDialogHeader;
 class CHiddenLineList;
@@ -131,6 +134,32 @@ public:
     void LeaveWait();
     int WaitDepth() const { return m_nWaitDepth; }
 
+    // Send and wait. A wait keeps the event loop running (received lines are handled,
+    // other commands can act) and ends on the first acknowledgement, when its rounds
+    // have passed, or when the program is closing. It never polls.
+    //
+    // The page send routine (PagePattern.h) on this window.
+    AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int waitRounds);
+    // Writes the line and waits up to rounds rounds. It does not clear the flag first:
+    // with an acknowledgement still recorded it returns after one pass of the events.
+    AckResult SendAndWait(QByteArrayView line, int rounds);
+    // Waits up to rounds rounds for m_bAcked.
+    AckResult WaitForAck(int rounds);
+    // The receive path's acknowledgement: sets m_bAcked and ends the running waits.
+    void SetAcked(AckResult kind);
+    // Writes bytes to the device. False when they were not queued; an open port whose
+    // write queue is full says so in the status line.
+    bool WriteDevice(QByteArrayView bytes);
+    // One round of a wait; one millisecond, shorter only in tests.
+    static void SetWaitRound(std::chrono::microseconds round);
+    static std::chrono::microseconds WaitRound();
+
+    // The device transaction guard (DeviceTransaction in PagePattern.h): false, with
+    // the busy text in the status line and the default sound, while one runs.
+    bool BeginTransaction();
+    void EndTransaction();
+    bool InTransaction() const { return m_nTransactionDepth > 0; }
+
     const PageSet& Pages() const { return m_pages; }
     NavBar* NavigationBar() const { return m_pNavBar; }
     CDialogHeader* Header() const { return m_pHeader; }
@@ -163,6 +192,12 @@ public:
     int m_bRecvOk = 0;
     int m_nLoginRetry = 0;
 
+    // The receive counters the comm tool page shows: read position and fill count of
+    // the accumulator, bytes received since start-up.
+    int m_nRxPos = 0;
+    int m_nRxLen = 0;
+    int m_nRxTotal = 0;
+
     // Texts of section "SYSMSG" kept by the main window.
     QString m_strRegisting;
     QString m_strPoweruping;
@@ -174,6 +209,8 @@ public:
     QString m_strReloadOk;
     QString m_strInitCamera;
     QString m_strWaitPowup;
+    QString m_strDeviceBusy;
+    QString m_strQueueFull;
 
     QIcon m_hIcon;
     QIcon m_hIconPortOpen;
@@ -192,12 +229,18 @@ public:
     QFrame* m_lineSeparator;
     CHiddenLineList* m_listLines;
 
+signals:
+    // Ends the running waits so each looks at its flags again.
+    void waitWoken();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
+    void DispatchLine(QByteArrayView line);
+    LineAssembler m_rx;
     QWidget* m_topBar;
     NavBar* m_pNavBar;
     PageSet m_pages;
@@ -211,4 +254,6 @@ public:
 private:
     bool m_bCloseDeferred = false;
     int m_nWaitDepth = 0;
+    int m_nTransactionDepth = 0;
+    AckResult m_ackKind = AckResult::NoAnswer;
 };

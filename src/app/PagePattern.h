@@ -1,0 +1,74 @@
+// What every page shares with the main window when it talks to the device: the shared
+// control ids, the send routine that waits for the device's acknowledgement, and the
+// device transaction that keeps two blocks of commands from interleaving on the wire.
+#pragma once
+
+#include <QByteArrayView>
+
+class CStdioFile;
+class CVarnexDlg;
+
+// Control ids that the main window and the progress popup address on any page.
+namespace pagectl
+{
+constexpr int kSave = 3000; // the page's Save buttons: 3000, 3001, 3002
+constexpr int kSave2 = 3001;
+constexpr int kSave3 = 3002;
+constexpr int kTable = 4001; // the main table of most pages
+constexpr int kTableInputs = 1766; // the two tables of the digital IO overview page
+constexpr int kTableOutputs = 1767;
+constexpr int kReload = 1420; // the small Reload button
+constexpr int kReloadAlt = 1419; // ... on six pages
+constexpr int kRowEdit = 1250; // posted by a double click on a table row
+constexpr int kRowDelete = 11421; // the item of a table's right-click menu
+} // namespace pagectl
+
+// How a wait for the device's acknowledgement ended. Every acknowledgement ends the
+// wait and lets the next line go; the kinds only tell a caller what came.
+enum class AckResult {
+    CmdOk, // "CMD OK"
+    PleaseWait, // "Please wait"
+    CmdErr, // "CMD ERR"
+    NoAnswer, // the rounds ran out, or the program is closing
+};
+
+// Rounds a page waits when it passes 0.
+constexpr int kDefaultWaitRounds = 2000;
+
+// The page send routine. toFile non-zero: the line and a line feed are appended at the
+// end of the open script file (the file writes the LF as CR LF); nothing is sent. toFile
+// zero: the acknowledgement flag is cleared, the line is written to the device, and the
+// routine waits up to waitRounds rounds (kDefaultWaitRounds for 0) for an
+// acknowledgement while received lines go on being handled. Nothing is retried; the
+// result may be ignored, as the page pattern does.
+AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int waitRounds);
+
+// Writes a script line: set once the script file class is present (SendLine's toFile
+// branch calls it).
+using ScriptLineWriter = void (*)(CStdioFile& file, QByteArrayView line);
+void SetScriptLineWriter(ScriptLineWriter writer);
+
+// One device transaction: a framed block, a row command, a script run or a command that
+// acts on the whole device. Only one runs at a time; a second is refused (the status
+// line says so and the default sound plays) and must send nothing.
+//
+//     DeviceTransaction transaction;
+//     if (!transaction)
+//         return;
+//
+// Navigation and received lines stay live while one runs.
+class DeviceTransaction
+{
+public:
+    // The program's main window by default.
+    explicit DeviceTransaction(CVarnexDlg* mainWindow = nullptr);
+    ~DeviceTransaction();
+    DeviceTransaction(const DeviceTransaction&) = delete;
+    DeviceTransaction& operator=(const DeviceTransaction&) = delete;
+
+    explicit operator bool() const { return m_bActive; }
+
+private:
+    CVarnexDlg* m_pMainWnd;
+    bool m_bActive = false;
+};
