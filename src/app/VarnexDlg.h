@@ -20,6 +20,7 @@
 class CDialogHeader;
 class CHiddenLineList;
 class CMyEdit;
+class CStdioFile;
 class NavBar;
 class QComboBox;
 class QFrame;
@@ -124,8 +125,13 @@ public:
     void OnSelchangePort();
     void OnSelchangeBaud();
     void OnDetectPort();
+    // Finds the first adapter of the device's kind that opens and stores it as the port
+    // setting; false when none opens. Touches neither the port nor the port list.
+    bool ProbePorts();
     void OnSaveScript();
     void OnExecuteScript();
+    // Writes the block of each page of the script order into the open script file.
+    void WriteScript(CStdioFile& file);
 
     // A wait for an acknowledgement (the send routines) holds the window open: a close
     // asked for meanwhile sets m_bClosing, which ends the wait, and runs when the last
@@ -179,6 +185,8 @@ public:
     int m_nBaudSel = kDefaultBaudSel;
     int m_nParitySel = -1;
     QString m_strPassword;
+    // Where the port probe lists the USB serial adapters (tests give a tree of their own).
+    QString m_strSysfsRoot = QStringLiteral("/sys");
 
     // Flags.
     int m_bAcked = 0;

@@ -5,8 +5,6 @@
 //                                           OnRestart, OnSetupMode, OnSendSetupKey,
 //                                           OnLogin, OnLoginRetry, OnChangePassword,
 //                                           OnSelchangePort, OnSelchangeBaud
-//   COM port probe ......................... OnDetectPort
-//   configuration scripts .................. OnSaveScript, OnExecuteScript
 #include "app/VarnexDlg.h"
 
 void CVarnexDlg::OnRefresh() { }
@@ -20,6 +18,3 @@ void CVarnexDlg::OnLoginRetry() { }
 void CVarnexDlg::OnChangePassword() { }
 void CVarnexDlg::OnSelchangePort() { }
 void CVarnexDlg::OnSelchangeBaud() { }
-void CVarnexDlg::OnDetectPort() { }
-void CVarnexDlg::OnSaveScript() { }
-void CVarnexDlg::OnExecuteScript() { }
