@@ -73,6 +73,8 @@ public:
         kProduct = 1015,
         kLineList = 1022,
     };
+    // The comm tool page's receive view, emptied by a restart.
+    static constexpr int kCommReceiveView = 1085;
     // Commands posted to the main window.
     enum : int { ID_SEND_SETUP_KEY = 2997, ID_LOGIN_RETRY = 2998, ID_PAGE_BUSY = 2999, ID_CHECK_PORT = 6001 };
     static constexpr int kMainTimer = 1;
@@ -248,6 +250,7 @@ protected:
 private:
     void buildControls();
     void DispatchLine(QByteArrayView line);
+    void SendPassword(); // the password box's text and a CR, as two writes
     LineAssembler m_rx;
     QWidget* m_topBar;
     NavBar* m_pNavBar;

@@ -22,8 +22,11 @@ TEST_F(SaveScriptTest, WritesTheBlocksInScriptOrderByteForByte)
         "\r\n//Page Device Control phones\r\n", { "%CS0,+8613800000000\r", "%P00416C696365\r", "\\\\Phones done\r" });
     CVarnexDlg& dlg = startWindow();
     ASSERT_TRUE(dlg.m_serialPort.IsOpen());
+    // The full read the window posts at start-up goes out first.
+    linktest::PumpFor(200);
     QByteArray heard;
     m_device.Drain(heard);
+    heard.clear();
 
     const QString path = m_files.filePath(QStringLiteral("profile.txt"));
     writeFile(path, "an older script\r\n");

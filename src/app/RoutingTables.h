@@ -1,0 +1,84 @@
+// The receive path's routing of particular keys to page setters and page controls:
+// block R (every row is tested for every line) and chain C (the first row that matches
+// acts and ends the chain). Keys are found anywhere in the line; the value is then taken
+// at a fixed byte offset from the start of the line, as the device puts its keys first.
+#pragma once
+
+#include "app/PageHooks.h"
+#include "app/PageRegistry.h"
+
+#include <QByteArrayView>
+#include <array>
+#include <span>
+
+class PageSet;
+
+// A received line read safely: a byte past the end is NUL and the text from an offset
+// past the end is empty, so a short line never reads outside itself.
+class RxLine
+{
+public:
+    explicit RxLine(QByteArrayView line)
+        : m_line(line)
+    {
+    }
+    QByteArrayView whole() const { return m_line; }
+    bool has(QByteArrayView key) const { return m_line.indexOf(key) >= 0; }
+    char at(qsizetype i) const { return i >= 0 && i < m_line.size() ? m_line[i] : '\0'; }
+    QByteArrayView from(qsizetype i) const { return i < m_line.size() ? m_line.sliced(i) : QByteArrayView(); }
+    bool digitAt(qsizetype i) const { return at(i) >= '0' && at(i) <= '9'; }
+
+private:
+    QByteArrayView m_line;
+};
+
+namespace routing
+{
+
+// What a row does to one page.
+enum class Action : unsigned char {
+    None,
+    Route, // PageHooks::OnRoute(row, text from the offset, index)
+    Parse, // PageHooks::ParseLine(the whole line)
+    Check, // check box `control` := the byte at the offset is '1'
+    CheckOn, // check box `control` checked
+    CheckOff, // check box `control` unchecked
+    Text, // control `control` text := the text from the offset
+};
+
+// Where the row's index comes from.
+enum class Index : unsigned char {
+    None, // -1
+    DigitAt3, // the row matches only when byte 3 is a digit; index = that digit
+    DigitAt4, // the same with byte 4
+    Byte7, // byte 7 minus '0', whatever it is
+};
+
+struct Target {
+    PageId page;
+    Action action;
+    int control = 0;
+};
+
+struct Row {
+    RouteRow row;
+    std::array<const char*, 3> keys; // the row matches when the line holds any of them
+    int offset;
+    Index index;
+    std::array<Target, 3> targets; // in order; Action::None ends the list
+};
+
+extern const std::array<Row, 7> kBlockR;
+extern const std::array<Row, 78> kChainC;
+
+// True when the row's test matches the line; index gets the row's index (-1 for none).
+bool Matches(const Row& row, const RxLine& line, int& index);
+
+// Block R, then chain C, over the present pages. A row whose pages are absent still
+// matches and still ends the chain.
+void RouteLine(const PageSet& pages, QByteArrayView line);
+
+// The row of chain C that takes the line, or null when none does.
+const Row* ChainRowFor(QByteArrayView line);
+
+} // namespace routing
