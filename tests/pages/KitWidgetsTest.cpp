@@ -167,8 +167,8 @@ TEST(KitRowCommandsTest, DoubleClickPostsTheEditCommandAndTheMenuItsItems)
     list->InsertColumn(0, "No", LVCFMT_LEFT, 100);
     list->InsertItem(0, "CS0");
     QList<int> commands;
-    page.MapCommand(kit::kCmdEditRow, [&] { commands.append(kit::kCmdEditRow); });
-    page.MapCommand(kit::kCmdDelete, [&] { commands.append(kit::kCmdDelete); });
+    page.MapCommand(pagectl::kRowEdit, [&] { commands.append(pagectl::kRowEdit); });
+    page.MapCommand(pagectl::kRowDelete, [&] { commands.append(pagectl::kRowDelete); });
     kit::RowCommands rows(page, *list);
     page.show();
 
@@ -176,12 +176,12 @@ TEST(KitRowCommandsTest, DoubleClickPostsTheEditCommandAndTheMenuItsItems)
     input::doubleClick(list->viewport(), cell);
     EXPECT_TRUE(commands.isEmpty()); // posted, not called
     QApplication::processEvents();
-    EXPECT_THAT(commands, ::testing::ElementsAre(kit::kCmdEditRow));
+    EXPECT_THAT(commands, ::testing::ElementsAre(pagectl::kRowEdit));
 
     // no items yet: a right click opens nothing
     input::press(list->viewport(), cell, Qt::RightButton);
     EXPECT_EQ(rows.openedMenu(), nullptr);
-    rows.setMenu({ { kit::kCmdDelete, "Delete" } });
+    rows.setMenu({ { pagectl::kRowDelete, "Delete" } });
     input::press(list->viewport(), cell, Qt::RightButton);
     QMenu* menu = rows.openedMenu();
     ASSERT_NE(menu, nullptr);
@@ -190,7 +190,7 @@ TEST(KitRowCommandsTest, DoubleClickPostsTheEditCommandAndTheMenuItsItems)
     menu->actions()[0]->trigger();
     menu->close();
     QApplication::processEvents();
-    EXPECT_THAT(commands, ::testing::ElementsAre(kit::kCmdEditRow, kit::kCmdDelete));
+    EXPECT_THAT(commands, ::testing::ElementsAre(pagectl::kRowEdit, pagectl::kRowDelete));
 }
 
 TEST(KitFormScrollerTest, ContentsScrollWhenThePageIsSmaller)

@@ -72,8 +72,8 @@ CPageServer::CPageServer()
     outer->addWidget(group);
 
     m_rows = new kit::RowCommands(*this, *m_listPhones);
-    MapCommand(kit::kCmdEditRow, &CPageServer::OnEditPhone);
-    MapCommand(kit::kCmdDelete, &CPageServer::OnDeletePhone);
+    MapCommand(pagectl::kRowEdit, &CPageServer::OnEditPhone);
+    MapCommand(pagectl::kRowDelete, &CPageServer::OnDeletePhone);
     MapCommand(kBtnReload, &CPageServer::Reload);
     // A click by the user, never a change the router makes from a device answer.
     MapCommand(kChkPwdRebind, &CPageServer::OnPwdRebind);
@@ -94,7 +94,7 @@ bool CPageServer::OnInitDialog()
     }
     for (int r = 0; r < kPhoneCount; ++r)
         m_listPhones->InsertItem(r, rowLabel(r), r == 0 ? 1 : 0);
-    m_rows->setMenu({ { kit::kCmdDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
+    m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
     return true;
 }
 

@@ -4,10 +4,12 @@
 // pages). The handlers then act on kit::selectedRow(), which is -1 when no row is
 // selected, so a command without a row sends nothing.
 //
-//     m_rows.setMenu({ { kit::kCmdDelete, m_ini.GetString("DELETE", "Buttons") } });   // OnInitDialog
-//     MapCommand(kit::kCmdEditRow, &CPageServer::OnEditPhone);
-//     MapCommand(kit::kCmdDelete, &CPageServer::OnDeletePhone);
+//     m_rows.setMenu({ { pagectl::kRowDelete, m_ini.GetString("DELETE", "Buttons") } });   // OnInitDialog
+//     MapCommand(pagectl::kRowEdit, &CPageServer::OnEditPhone);
+//     MapCommand(pagectl::kRowDelete, &CPageServer::OnDeletePhone);
 #pragma once
+
+#include "app/PagePattern.h"
 
 #include <QList>
 #include <QObject>
@@ -22,9 +24,6 @@ class CListCtrl;
 namespace kit
 {
 
-constexpr int kCmdEditRow = 1250;
-constexpr int kCmdDelete = 11421;
-
 struct MenuItem {
     int command;
     QString caption;
@@ -36,7 +35,7 @@ class RowCommands : public QObject
 
 public:
     // editCommand 0: a double click does nothing.
-    RowCommands(CDialog& page, CListCtrl& list, int editCommand = kCmdEditRow);
+    RowCommands(CDialog& page, CListCtrl& list, int editCommand = pagectl::kRowEdit);
 
     // The items of the right-click menu; none: a right click opens nothing.
     void setMenu(QList<MenuItem> items);
