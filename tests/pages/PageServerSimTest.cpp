@@ -1,103 +1,39 @@
 // The control phone page in the main window against the simulated device on a
 // pseudo-terminal: what a reload fills in, and the exact bytes an edit, a delete and a
 // click on the rebind box send.
-#include "app/VarnexApp.h"
-#include "app/VarnexDlg.h"
-#include "link/RegSetting.h"
-#include "link/TextCoding.h"
+#include "SimWindow.h"
 #include "pages/basic/PageServer.h"
-#include "platform/ScriptedPrompts.h"
-#include "sim/SimDevice.h"
-#include "sim/SimTerminal.h"
 #include "ui/InputPhone.h"
 #include "ui/ListCtrl.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <functional>
 #include <gmock/gmock.h>
-#include <memory>
 
 using ::testing::ElementsAre;
 
 namespace
 {
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using pagetest::pumpFor;
 
-void pumpFor(int ms)
-{
-    pumpUntil([] { return false; }, ms);
-}
-
-class ServerOnSim : public ::testing::Test
+class ServerOnSim : public pagetest::SimWindow
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
-        setenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit().constData(), 1);
-        QString error;
-        ASSERT_TRUE(m_terminal.open(&error)) << error.toStdString();
-        m_device = std::make_unique<sim::SimDevice>(sim::SimModel::builtIn(&error), "123456");
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        m_device->setBootInterval(1);
-        m_device->setSetupWindow(10);
-        m_terminal.attach(m_device.get());
-        CRegSetting reg;
-        reg.SetComPath(1, m_terminal.slavePath());
-        reg.SetCommPort(0);
-        reg.SetSvrIp(QStringLiteral("123456"));
-
         PageRegistry::Register<CPageServer>(PageId::Server);
-        m_dlg = std::make_unique<CVarnexDlg>();
-        theApp.m_pMainWnd = m_dlg.get();
-        m_dlg->OnInitDialog();
-        ASSERT_TRUE(m_dlg->m_serialPort.IsOpen());
-        m_page = static_cast<CPageServer*>(m_dlg->Pages().Dialog(PageId::Server));
+        startOnSim([this] {
+            m_page = static_cast<CPageServer*>(m_dlg->Pages().Dialog(PageId::Server));
+            return number(1) == "+8613800000001";
+        });
         ASSERT_NE(m_page, nullptr);
-        // The device boots, the window logs in and reads the whole device.
-        m_device->start();
-        ASSERT_TRUE(pumpUntil([this] { return m_dlg->m_bLoggedIn && number(1) == "+8613800000001"; }));
-        pumpFor(100);
-        m_heard = m_device->commands().size();
-    }
-    void TearDown() override
-    {
-        theApp.m_pMainWnd = nullptr;
-        m_dlg.reset();
-        g_bUcsCharset = false;
-        setenv("XDG_CONFIG_HOME", m_previousConfig.constData(), 1);
     }
 
     QString number(int row) const { return m_page ? m_page->m_listPhones->GetItemText(row, 1) : QString(); }
     QString name(int row) const { return m_page->m_listPhones->GetItemText(row, 2); }
-
-    // The lines the device heard since the last call.
-    QList<QByteArray> heard()
-    {
-        const QList<QByteArray>& all = m_device->commands();
-        QList<QByteArray> fresh = all.mid(m_heard);
-        m_heard = all.size();
-        return fresh;
-    }
     // Reload's requests have reached the device and been answered.
-    bool reloaded()
-    {
-        return pumpUntil([this] { return m_device->commands().mid(m_heard).contains("%IMEI"); })
-            && (pumpFor(300), true);
-    }
+    bool reloaded() { return hears("%IMEI"); }
 
     static void enterPhone(CDialog& dialog, const QString& phone)
     {
@@ -105,14 +41,7 @@ protected:
         dialog.OnOK();
     }
 
-    QTemporaryDir m_config;
-    QByteArray m_previousConfig;
-    sim::SimTerminal m_terminal;
-    std::unique_ptr<sim::SimDevice> m_device;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<CVarnexDlg> m_dlg;
     CPageServer* m_page = nullptr;
-    qsizetype m_heard = 0;
 };
 
 } // namespace
