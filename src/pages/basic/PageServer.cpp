@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -39,6 +40,8 @@ struct Column {
     int width;
 };
 constexpr Column kColumns[] = { { "LISTC0", 60 }, { "LISTC1", 160 }, { "LISTC2", 0 } };
+// The widest the page's column of controls grows.
+constexpr int kColumnWidth = 440;
 
 } // namespace
 
@@ -59,15 +62,25 @@ CPageServer::CPageServer()
     auto* top = new QHBoxLayout;
     top->addWidget(icon);
     top->addStretch();
-    top->addWidget(GetDlgItem(kBtnReload), 0, Qt::AlignTop);
+    top->addWidget(GetDlgItem(kBtnReload), 0, Qt::AlignBottom);
     auto* imei = new QHBoxLayout;
     imei->addWidget(GetDlgItem(kLabelImei));
     imei->addWidget(m_editImei, 1);
-    auto* inner = new QVBoxLayout(group);
-    inner->addLayout(top);
-    inner->addWidget(m_listPhones, 1);
-    inner->addLayout(imei);
-    inner->addWidget(m_chkPwdRebind);
+    // The list's columns have fixed widths, so the page's controls keep to a column of
+    // their own rather than stretching across a wide window.
+    auto* column = new QVBoxLayout;
+    column->addLayout(top);
+    column->addWidget(m_listPhones);
+    column->addLayout(imei);
+    column->addWidget(m_chkPwdRebind);
+    column->addStretch(1);
+    auto* columnBox = new QWidget(group);
+    columnBox->setLayout(column);
+    columnBox->setMaximumWidth(kColumnWidth);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QHBoxLayout(group);
+    inner->addWidget(columnBox, 1);
+    inner->addStretch(0);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(group);
 
@@ -94,6 +107,9 @@ bool CPageServer::OnInitDialog()
     }
     for (int r = 0; r < kPhoneCount; ++r)
         m_listPhones->InsertItem(r, rowLabel(r), r == 0 ? 1 : 0);
+    // The ten rows never change: the list is as tall as they are.
+    m_listPhones->setFixedHeight(m_listPhones->horizontalHeader()->sizeHint().height()
+        + m_listPhones->verticalHeader()->length() + 2 * m_listPhones->frameWidth() + 2);
     m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
     return true;
 }

@@ -3,6 +3,7 @@
 #include "link/Gbk.h"
 #include "link/TextCoding.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace wire
@@ -20,6 +21,9 @@ Arg::Arg(const QString& text)
 
 namespace
 {
+
+// Widths and precisions beyond any a command uses are cut here.
+constexpr int kMaxField = 1024;
 
 struct Spec {
     bool left = false;
@@ -115,7 +119,7 @@ void formatReal(QByteArray& out, const Spec& spec, double value)
         format = std::chars_format::scientific;
     else if (c == 'g' || c == 'G')
         format = std::chars_format::general;
-    char digits[512];
+    char digits[kMaxField + 400];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, format, precision);
     QByteArray body = result.ec == std::errc() ? QByteArray(digits, result.ptr - digits) : QByteArray("inf");
     if (c == 'E' || c == 'G' || c == 'F')
@@ -186,12 +190,12 @@ QByteArray formatArgs(std::string_view literal, std::span<const Arg> args)
                 break;
         }
         while (i < literal.size() && literal[i] >= '0' && literal[i] <= '9')
-            spec.width = spec.width * 10 + (literal[i++] - '0');
+            spec.width = std::min(spec.width * 10 + (literal[i++] - '0'), kMaxField);
         if (i < literal.size() && literal[i] == '.') {
             spec.precision = 0;
             ++i;
             while (i < literal.size() && literal[i] >= '0' && literal[i] <= '9')
-                spec.precision = spec.precision * 10 + (literal[i++] - '0');
+                spec.precision = std::min(spec.precision * 10 + (literal[i++] - '0'), kMaxField);
         }
         while (i < literal.size() && (literal[i] == 'l' || literal[i] == 'h'))
             ++i;
