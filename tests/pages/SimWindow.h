@@ -65,7 +65,14 @@ protected:
         ASSERT_TRUE(m_dlg->m_serialPort.IsOpen());
         m_device->start();
         ASSERT_TRUE(pumpUntil([&] { return m_dlg->m_bLoggedIn && read(); }));
-        pumpFor(100);
+        // The login prompt of the boot and the read posted at start-up may each lead to
+        // a full read: wait until the device has heard nothing new for a while.
+        qsizetype count = -1;
+        for (int i = 0; i < 40 && count != m_device->commands().size(); ++i) {
+            count = m_device->commands().size();
+            pumpFor(400);
+        }
+        ASSERT_TRUE(read());
         m_heard = m_device->commands().size();
     }
 
