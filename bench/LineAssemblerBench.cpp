@@ -77,5 +77,3 @@ void BM_LongestLines(benchmark::State& state)
 BENCHMARK(BM_LongestLines);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 using sim::SimDevice;
 
@@ -58,9 +59,12 @@ int main(int argc, char** argv)
         QStringLiteral("Misbehave: noack, cmderr, wait, split, silent or hangup; noack, cmderr, wait and hangup "
                        "take =REGEX to pick the commands (without '%'). Repeatable."),
         QStringLiteral("kind[=regex]"));
+    const QCommandLineOption bootOnInput(QStringLiteral("boot-on-input"),
+        QStringLiteral("Stay switched off until the tool sends its first bytes, then start, as a device switched "
+                       "on once the tool has opened its port (so the tool sees every banner)."));
     const QCommandLineOption verbose(
         QStringLiteral("verbose"), QStringLiteral("Log what the device hears on stderr (secrets masked)."));
-    parser.addOptions({ password, model, live, bootInterval, fault, verbose });
+    parser.addOptions({ password, model, live, bootInterval, fault, bootOnInput, verbose });
     parser.process(app);
 
     if (!parser.isSet(password) || parser.value(password).isEmpty()) {
@@ -114,6 +118,15 @@ int main(int argc, char** argv)
     if (!terminal.open(&error)) {
         return fail(error);
     }
+    if (parser.isSet(bootOnInput)) {
+        // Connected before the device, so the device is on when it hears those bytes (a
+        // booting device leaves them unanswered).
+        auto switchedOn = std::make_shared<QMetaObject::Connection>();
+        *switchedOn = QObject::connect(&terminal, &sim::SimTerminal::received, &device, [&device, switchedOn] {
+            QObject::disconnect(*switchedOn);
+            device.start();
+        });
+    }
     terminal.attach(&device);
     // Once the line is gone nobody can reach the device again.
     QObject::connect(&terminal, &sim::SimTerminal::hungUp, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -121,6 +134,8 @@ int main(int argc, char** argv)
     std::printf("%s\n", qPrintable(terminal.slavePath()));
     std::fflush(stdout);
 
-    device.start();
+    if (!parser.isSet(bootOnInput)) {
+        device.start();
+    }
     return app.exec();
 }

@@ -43,8 +43,8 @@ constexpr int kDefaultWaitRounds = 2000;
 // result may be ignored, as the page pattern does.
 AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int waitRounds);
 
-// Writes a script line: set once the script file class is present (SendLine's toFile
-// branch calls it).
+// How SendLine's toFile branch writes a script line; by default at the end of the
+// file, followed by a line feed. Null puts the default back.
 using ScriptLineWriter = void (*)(CStdioFile& file, QByteArrayView line);
 void SetScriptLineWriter(ScriptLineWriter writer);
 

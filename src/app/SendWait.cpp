@@ -4,6 +4,7 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "platform/Sound.h"
+#include "platform/StdioFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,13 +15,21 @@ namespace
 {
 
 std::chrono::microseconds g_waitRound { 1000 };
-ScriptLineWriter g_scriptLineWriter = nullptr;
+
+// At the end of the file, with a line feed (which the text-mode file writes as CR LF).
+void writeScriptLine(CStdioFile& file, QByteArrayView line)
+{
+    file.SeekToEnd();
+    file.WriteString(line.toByteArray() + '\n');
+}
+
+ScriptLineWriter g_scriptLineWriter = &writeScriptLine;
 
 } // namespace
 
 void SetScriptLineWriter(ScriptLineWriter writer)
 {
-    g_scriptLineWriter = writer;
+    g_scriptLineWriter = writer ? writer : &writeScriptLine;
 }
 
 AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int waitRounds)
@@ -43,7 +52,7 @@ std::chrono::microseconds CVarnexDlg::WaitRound()
 AckResult CVarnexDlg::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int waitRounds)
 {
     if (toFile) {
-        if (file && g_scriptLineWriter)
+        if (file)
             g_scriptLineWriter(*file, line);
         return AckResult::NoAnswer;
     }

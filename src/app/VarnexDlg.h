@@ -134,6 +134,8 @@ public:
     void OnExecuteScript();
     // Writes the block of each page of the script order into the open script file.
     void WriteScript(CStdioFile& file);
+    // Handles every event waiting in the queue of the user-interface thread.
+    void PumpWaitingMessages();
 
     // A wait for an acknowledgement (the send routines) holds the window open: a close
     // asked for meanwhile sets m_bClosing, which ends the wait, and runs when the last

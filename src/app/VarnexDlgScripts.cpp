@@ -1,8 +1,11 @@
 // Configuration scripts: saving the pages' setting lines into a text file and replaying
 // such a file into the device as one setting block.
+#include "app/ScriptLines.h"
 #include "app/VarnexDlg.h"
 #include "platform/Prompts.h"
 #include "platform/StdioFile.h"
+
+#include <QCoreApplication>
 
 namespace
 {
@@ -10,10 +13,24 @@ namespace
 // Both dialogs offer text files first, then every file.
 const QString kScriptFilter = QStringLiteral("(*.txt) (*.txt);;(*.*) (*)");
 
+// Rounds of the start and commit lines, and of each command line of a script.
+constexpr int kFrameRounds = 3000;
+constexpr int kLineRounds = 9000;
+
 QString sysMsg(CIniFile& ini, const char* key)
 {
     return ini.GetString(QString::fromLatin1(key), QStringLiteral("SYSMSG"));
 }
+
+// A page writes a script line the way it sends one: at the end of the file, with a line
+// feed (which the file writes as CR LF).
+void writeScriptLine(CStdioFile& file, QByteArrayView line)
+{
+    file.SeekToEnd();
+    file.WriteString(line.toByteArray() + '\n');
+}
+
+[[maybe_unused]] const bool g_scriptLineWriterSet = (SetScriptLineWriter(&writeScriptLine), true);
 
 } // namespace
 
@@ -44,4 +61,78 @@ void CVarnexDlg::WriteScript(CStdioFile& file)
     m_pages.ForEach(pagetables::kScriptOrder, [&file](PageId, PageHooks& page) { page.ExportScript(file); });
 }
 
-void CVarnexDlg::OnExecuteScript() { }
+void CVarnexDlg::OnExecuteScript()
+{
+    // Reached again from inside a running script's waits: nothing at all.
+    if (g_bScriptExecuting)
+        return;
+    if (!m_serialPort.IsOpen()) {
+        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+        return;
+    }
+    // A script is one setting block: no other block may interleave with it on the wire.
+    DeviceTransaction transaction(this);
+    if (!transaction)
+        return;
+    const QString path = Prompts::instance().openFileName(this, QString(), kScriptFilter);
+    if (path.isEmpty())
+        return;
+    CStdioFile file;
+    if (!file.Open(path, CStdioFile::Mode::Read)) {
+        Prompts::instance().message(this, sysMsg(m_ini, "OPEN_PROFILE_ERROR"), Prompts::Icon::Information);
+        return;
+    }
+
+    g_bScriptExecuting = 1;
+    m_bScriptRunning = 1;
+    // The run holds the window open between its waits too: a close asked for meanwhile
+    // ends it after the line in progress and happens once it has returned.
+    EnterWait();
+    file.SeekToBegin();
+
+    // Every line gets a fresh acknowledgement of its own, the framing lines too, so an
+    // answer left over from before never stands in for one. A refusal or no answer at
+    // all lets the next line go, and is reported at the end.
+    int failures = 0;
+    auto sendAndCount = [&](QByteArrayView line, int rounds) {
+        m_bAcked = 0;
+        const AckResult result = SendAndWait(line, rounds);
+        if (result == AckResult::CmdErr || result == AckResult::NoAnswer)
+            ++failures;
+    };
+
+    sendAndCount("%STARTCMD\r", kFrameRounds);
+    ScriptLines rules;
+    QByteArray raw;
+    while (!m_bClosing && file.ReadString(raw)) {
+        const ScriptLines::Step step = rules.Take(raw);
+        if (step.kind == ScriptLines::Kind::Skipped)
+            continue;
+        if (step.kind == ScriptLines::Kind::Note) {
+            m_dlgProgress.ShowLine(3, step.text);
+        } else if (step.kind == ScriptLines::Kind::Command) {
+            m_dlgProgress.ShowLine(3, step.text);
+            // The line goes out as it stands: two percent signs in it stay two.
+            sendAndCount(step.text + '\r', kLineRounds);
+        }
+        PumpWaitingMessages();
+    }
+    sendAndCount("%COMMITCMD\r", kFrameRounds);
+
+    if (!m_bClosing) {
+        Prompts::instance().message(
+            this, sysMsg(m_ini, failures == 0 ? "EXEC_PROFILE_OK" : "EXEC_PROFILE_ERR"), Prompts::Icon::Information);
+    }
+    // A full read shows what the device holds now, after a close asked for too.
+    PostCommand(kBtnRefresh);
+    g_bScriptExecuting = 0;
+    m_bScriptRunning = 0;
+    file.Close();
+    LeaveWait();
+}
+
+void CVarnexDlg::PumpWaitingMessages()
+{
+    // Everything waiting is handled; the loop does not wait for more.
+    QCoreApplication::processEvents();
+}

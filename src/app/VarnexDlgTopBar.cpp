@@ -25,6 +25,9 @@ constexpr int kLoginRetries = 3;
 
 void CVarnexDlg::OnRefresh()
 {
+    // A full read posted by a script run or a login that a close has overtaken.
+    if (m_bClosing)
+        return;
     DeviceTransaction transaction(this);
     if (!transaction)
         return;
@@ -127,11 +130,12 @@ void CVarnexDlg::OnLoginRetry()
 
 void CVarnexDlg::OnChangePassword()
 {
-    CEditPwdDlg dlg(this);
-    if (dlg.DoModal() != IDOK)
-        return;
+    // Held from the start, so nobody types a password that then cannot be sent.
     DeviceTransaction transaction(this);
     if (!transaction)
+        return;
+    CEditPwdDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
         return;
     // The dialog takes digits only; its two entries are equal.
     const QByteArray line = "%PW" + gbk::fromUnicode(dlg.m_strNewPwd) + "\r";

@@ -22,11 +22,6 @@ TEST_F(SaveScriptTest, WritesTheBlocksInScriptOrderByteForByte)
         "\r\n//Page Device Control phones\r\n", { "%CS0,+8613800000000\r", "%P00416C696365\r", "\\\\Phones done\r" });
     CVarnexDlg& dlg = startWindow();
     ASSERT_TRUE(dlg.m_serialPort.IsOpen());
-    // The full read the window posts at start-up goes out first.
-    linktest::PumpFor(200);
-    QByteArray heard;
-    m_device.Drain(heard);
-    heard.clear();
 
     const QString path = m_files.filePath(QStringLiteral("profile.txt"));
     writeFile(path, "an older script\r\n");
@@ -47,9 +42,8 @@ TEST_F(SaveScriptTest, WritesTheBlocksInScriptOrderByteForByte)
     EXPECT_EQ(boxes()[0].text, sysMsg("SAVE_PROFILE_OK"));
     EXPECT_EQ(boxes()[0].icon, Prompts::Icon::Information);
 
-    linktest::PumpFor(200);
-    m_device.Drain(heard);
-    EXPECT_EQ(heard, QByteArray()) << "saving a script sends nothing";
+    settle(200);
+    EXPECT_EQ(m_device.received(), QByteArray()) << "saving a script sends nothing";
 }
 
 TEST_F(SaveScriptTest, WithNoPagesTheFileIsEmpty)

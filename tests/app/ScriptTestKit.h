@@ -1,29 +1,23 @@
-// What the script tests share: a main window on a pseudo-terminal with its settings in a
-// temporary folder, the real texts of section "SYSMSG", and pages that write a given
-// block into a script the way the page writers do.
+// What the script tests share: the main window on a scripted device (DeviceWindow.h)
+// with the texts of section "SYSMSG" as the program ships them, and pages that write a
+// given block into a script the way the page writers do.
 #pragma once
 
-#include "app/VarnexDlg.h"
-#include "link/PtyDevice.h"
-#include "link/RegSetting.h"
-#include "platform/ScriptedPrompts.h"
+#include "DeviceWindow.h"
 #include "platform/StdioFile.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <functional>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace scripttest
 {
 
-// A page whose script block is its comment line, written as text, and its lines, each
-// written the way the page send routine writes to a file (at the end, LF appended).
+// A page whose script block is its comment line, written as text, and its setting lines
+// written through the page send routine.
 class BlockPage : public CDialog, public PageHooks
 {
 public:
@@ -32,10 +26,8 @@ public:
         ++exports();
         const Block& block = blocks()[m_id];
         file.WriteString(block.comment);
-        for (const QByteArray& line : block.lines) {
-            file.SeekToEnd();
-            file.WriteString(line + '\n');
-        }
+        for (const QByteArray& line : block.lines)
+            SendLine(1, line, &file, 0);
         if (block.after)
             block.after();
     }
@@ -93,25 +85,22 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-class ScriptTest : public ::testing::Test
+class ScriptTest : public apptest::DeviceWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        ASSERT_TRUE(m_device.ok());
-        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
-        setenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit().constData(), 1);
+        DeviceWindowTest::SetUp();
+        ASSERT_TRUE(m_files.isValid());
         BlockPage::blocks().clear();
         BlockPage::exports() = 0;
         g_bScriptExecuting = 0;
     }
     void TearDown() override
     {
-        m_dlg.reset();
+        DeviceWindowTest::TearDown();
         for (PageId id : m_registered)
             PageRegistry::Unregister(id);
-        setenv("XDG_CONFIG_HOME", m_previousConfig.constData(), 1);
     }
 
     template<PageId Id> void addPage(QByteArray comment, QList<QByteArray> lines, std::function<void()> after = {})
@@ -121,18 +110,18 @@ protected:
         m_registered.append(Id);
     }
 
-    // The main window on COM1, which is the pseudo-terminal when portOpen, else a path
-    // that never opens.
+    // The main window on the scripted device (or on a port that cannot open), once its
+    // start-up commands have gone out.
     CVarnexDlg& startWindow(bool portOpen = true)
     {
-        CRegSetting().SetComPath(1, portOpen ? m_device.path : m_config.filePath(QStringLiteral("no-such-tty")));
-        m_dlg = std::make_unique<CVarnexDlg>();
-        m_dlg->OnInitDialog();
-        // The texts as the program ships them.
-        m_dlg->m_ini.SetFileName(
+        CRegSetting().SetCommPort(0);
+        CVarnexDlg& dlg = start(!portOpen);
+        dlg.m_ini.SetFileName(
             QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../res/lang/sysmsg.ini"));
         g_strCommFail = sysMsg("COMM_FAIL");
-        return *m_dlg;
+        settle();
+        m_device.clearReceived();
+        return dlg;
     }
 
     QString sysMsg(const char* key)
@@ -142,13 +131,8 @@ protected:
 
     QList<ScriptedPrompts::Call> boxes() const { return m_prompts.callsOf(ScriptedPrompts::Kind::Message); }
 
-    QTemporaryDir m_config;
     QTemporaryDir m_files;
-    QByteArray m_previousConfig;
-    linktest::PtyDevice m_device;
-    ScriptedPrompts m_prompts;
     QList<PageId> m_registered;
-    std::unique_ptr<CVarnexDlg> m_dlg;
 };
 
 } // namespace scripttest

@@ -73,6 +73,7 @@ public:
 
     bool ok() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
+    int slave() const { return m_slave; } // for the line settings the tool gave it
 
     void answer(const QByteArray& trigger, QList<QByteArray> replies, int delayMs = 0, int times = -1)
     {

@@ -2,7 +2,9 @@
 // main window's own waiting send, the transaction guard, the page-busy command and a
 // close asked for during a wait.
 #include "DeviceWindow.h"
+#include "platform/StdioFile.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -48,6 +50,22 @@ TEST_F(SendWaitTest, EveryAcknowledgementLetsTheNextLineGo)
         (QList<AckResult> { AckResult::CmdOk, AckResult::CmdErr, AckResult::PleaseWait, AckResult::NoAnswer }));
     EXPECT_EQ(m_device.lines(), (QList<QByteArray> { "%A", "%B", "%C", "%D" }));
     EXPECT_EQ(m_dlg->m_bCmdErr, 1);
+}
+
+TEST_F(SendWaitTest, ToAFileTheLineGoesAtTheEndWithItsLineFeed)
+{
+    const QString path = m_config.filePath(QStringLiteral("script.txt"));
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(path, CStdioFile::Mode::Write));
+    file.WriteString("//Page\n");
+    file.SeekToBegin();
+    SendLine(1, "%A\r", &file, 0);
+    ASSERT_TRUE(file.Commit());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("//Page\r\n%A\r\r\n"));
+    settle(60);
+    EXPECT_TRUE(m_device.received().isEmpty());
 }
 
 TEST_F(SendWaitTest, ASilentDeviceEndsTheWaitAfterItsRounds)

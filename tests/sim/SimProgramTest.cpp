@@ -37,6 +37,29 @@ TEST(SimProgramTest, PrintsItsTerminalAndPlaysTheDevice)
     EXPECT_TRUE(program.waitForFinished(20000));
 }
 
+TEST(SimProgramTest, BootOnInputWaitsForTheToolsFirstBytes)
+{
+    QProcess program;
+    program.start(kProgram,
+        { QStringLiteral("--password"), QStringLiteral("97531"), QStringLiteral("--boot-interval"), QStringLiteral("1"),
+            QStringLiteral("--boot-on-input") });
+    ASSERT_TRUE(program.waitForStarted(20000));
+    ASSERT_TRUE(program.waitForReadyRead(20000));
+    const QString path = QString::fromLocal8Bit(program.readLine()).trimmed();
+
+    PtyPeer peer;
+    ASSERT_TRUE(peer.open(path));
+    EXPECT_FALSE(peer.linesUntil("Waiting module", 500)) << "switched off until the tool speaks";
+    peer.write("%DUMPS\r");
+    const auto boot = peer.linesUntil("Console started, please login");
+    ASSERT_TRUE(boot);
+    EXPECT_EQ(boot->value(0), QByteArray("Waiting module..."));
+    EXPECT_FALSE(boot->contains("CMD ERR")) << "what came during the boot is not answered";
+
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(20000));
+}
+
 TEST(SimProgramTest, RefusesToStartWithoutWhatItNeeds)
 {
     const QStringList cases[] = {
