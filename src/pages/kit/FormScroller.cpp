@@ -1,0 +1,78 @@
+#include "pages/kit/FormScroller.h"
+
+#include "platform/Dialog.h"
+
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kit
+{
+
+FormScroller::FormScroller(CDialog& page, QSize enlarge)
+    : m_area(new QScrollArea(&page))
+    , m_content(new QWidget)
+    , m_enlarge(enlarge)
+{
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setWidgetResizable(true);
+    m_area->setWidget(m_content);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_area);
+}
+
+QScrollBar* FormScroller::bar(int orientation) const
+{
+    return orientation == Qt::Horizontal ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
+}
+
+void FormScroller::setup()
+{
+    QSize size = m_content->layout() ? m_content->layout()->minimumSize() : m_content->minimumSizeHint();
+    size = size.expandedTo(QSize(0, 0)) + m_enlarge;
+    m_content->setMinimumSize(size);
+}
+
+void FormScroller::scroll(int orientation, int code, int trackPos)
+{
+    QScrollBar* b = bar(orientation);
+    switch (code) {
+    case LineUp:
+        b->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case LineDown:
+        b->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case PageUp:
+        b->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case PageDown:
+        b->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case ThumbTrack:
+        b->setValue(trackPos);
+        break;
+    case Top:
+        b->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Bottom:
+        b->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    default:
+        break;
+    }
+}
+
+void FormScroller::scrollTo(int orientation, int position)
+{
+    bar(orientation)->setValue(position);
+}
+
+int FormScroller::position(int orientation) const
+{
+    return bar(orientation)->value();
+}
+
+} // namespace kit

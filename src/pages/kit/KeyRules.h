@@ -1,0 +1,60 @@
+// Page parsers as tables. A parser tests a received line for its keys in a fixed order;
+// each key found anywhere in the line acts on one control of the page (or calls the
+// page), taking its value at a fixed byte of the line:
+//
+//     static constexpr kit::KeyRule kRules[] = {
+//         { "$DAS 0", kit::Act::Uncheck, kChkDas },
+//         { "$CSQLOW ", kit::Act::Text, kEditCsqLevel, 8 },
+//         { "$FWDSMS ", kit::Act::CheckByte, kChkForward, 8 },
+//         { "$FWDKEY ", kit::Act::Text, kEditForwardKey, 8, wire::Coding::Ucs },
+//         { "$SYS_TIME ", kit::Act::Select, kComboTimeFormat, 10, wire::Coding::Plain, -1 },
+//         { "$PRIOSYS", kit::Act::Call, kPrioRow },
+//     };
+//     kit::applyKeyRules(*this, line, kRules, kit::Match::First,
+//         [this](const kit::KeyRule& rule, const kit::LineView& line) { ... });
+//
+// Every read is safe on a short line: a value past the end is empty, a byte there NUL.
+#pragma once
+
+#include "pages/kit/LineView.h"
+#include "pages/kit/Wire.h"
+
+#include <functional>
+#include <span>
+
+class CDialog;
+
+namespace kit
+{
+
+enum class Act : unsigned char {
+    Text, // the control's text := the line from byte at, decoded by coding
+    CheckByte, // the box is ticked when byte at is "1", cleared otherwise
+    Check, // the box is ticked
+    Uncheck, // the box is cleared
+    Select, // the combo's selection := the leading number from byte at, plus delta
+    Call, // the page's handler decides; id is the page's tag for the rule
+};
+
+struct KeyRule {
+    const char* key;
+    Act act;
+    int id; // the control's id (the tag for Call)
+    int at = 0; // byte offset of the value
+    wire::Coding coding = wire::Coding::Plain;
+    int delta = 0;
+};
+
+enum class Match {
+    First, // the first key found in the line acts, the rest of the table is skipped
+    Every, // every key found acts, in table order
+};
+
+using KeyHandler = std::function<void(const KeyRule& rule, const LineView& line)>;
+
+// Runs the table on one line; returns how many rules acted. Call rules go to handler
+// (a Call rule without a handler still counts as found).
+int applyKeyRules(
+    CDialog& page, const LineView& line, std::span<const KeyRule> rules, Match match, const KeyHandler& handler = {});
+
+} // namespace kit

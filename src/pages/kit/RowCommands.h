@@ -1,0 +1,56 @@
+// How a page's table reaches its row editor and its row menu: a double click on the
+// list posts the edit command (1250 on most pages) to the page, and a right click opens
+// a popup menu at the cursor whose items post their commands (11421, delete, on most
+// pages). The handlers then act on kit::selectedRow(), which is -1 when no row is
+// selected, so a command without a row sends nothing.
+//
+//     m_rows.setMenu({ { pagectl::kRowDelete, m_ini.GetString("DELETE", "Buttons") } });   // OnInitDialog
+//     MapCommand(pagectl::kRowEdit, &CPageServer::OnEditPhone);
+//     MapCommand(pagectl::kRowDelete, &CPageServer::OnDeletePhone);
+#pragma once
+
+#include "app/PagePattern.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+class CDialog;
+class CListCtrl;
+#include <QMenu>
+
+namespace kit
+{
+
+struct MenuItem {
+    int command;
+    QString caption;
+};
+
+class RowCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // editCommand 0: a double click does nothing.
+    RowCommands(CDialog& page, CListCtrl& list, int editCommand = pagectl::kRowEdit);
+
+    // The items of the right-click menu; none: a right click opens nothing.
+    void setMenu(QList<MenuItem> items);
+    const QList<MenuItem>& menuItems() const { return m_items; }
+
+    // Opens the menu at a screen position without waiting for it (a choice posts its
+    // command); the menu is deleted when it closes.
+    QMenu* openMenu(const QPoint& globalPos);
+    // The menu opened last, while it is open.
+    QMenu* openedMenu() const { return m_menu; }
+
+private:
+    CDialog& m_page;
+    QList<MenuItem> m_items;
+    QPointer<QMenu> m_menu;
+};
+
+} // namespace kit

@@ -1,0 +1,90 @@
+// Received lines and the numbers read from them: every read past the end of a short line
+// gives NUL or an empty text, and numbers never overflow onto a real row.
+#include "pages/kit/LineView.h"
+
+#include "pages/kit/Readers.h"
+
+#include <gtest/gtest.h>
+
+using kit::LineView;
+
+TEST(LineViewTest, ReadsPastTheEndAsNulAndEmpty)
+{
+    const LineView line("$CS3");
+    EXPECT_TRUE(line.has("$CS"));
+    EXPECT_EQ(line.at(3), '3');
+    EXPECT_EQ(line.at(4), '\0');
+    EXPECT_EQ(line.at(5000), '\0');
+    EXPECT_EQ(line.at(-1), '\0');
+    EXPECT_TRUE(line.from(5).isEmpty());
+    EXPECT_TRUE(line.from(4).isEmpty());
+    EXPECT_EQ(line.from(1), QByteArrayView("CS3"));
+    EXPECT_FALSE(line.isOne(12));
+}
+
+TEST(LineViewTest, EndsAtTheFirstNulAndFindsKeysAnywhere)
+{
+    const char bytes[] = "ab$IMEI\0 123";
+    const LineView line(QByteArrayView(bytes, sizeof bytes - 1));
+    EXPECT_EQ(line.size(), 7);
+    EXPECT_EQ(line.find("$IMEI"), 2);
+    EXPECT_FALSE(line.has("123"));
+    EXPECT_TRUE(line.from(7).isEmpty());
+}
+
+TEST(ReadersTest, LeadingIndexSkipsOneSeparatorAndKeepsLongIndexesApart)
+{
+    struct Case {
+        const char* value;
+        bool found;
+        qint64 index;
+        const char* rest;
+    } cases[] = {
+        { "3 250", true, 3, "250" },
+        { "12,Bob", true, 12, "Bob" },
+        { "7", true, 7, "" },
+        { "7:", true, 7, "" },
+        { "x7 1", false, 0, "" },
+        { "", false, 0, "" },
+        // eleven digits at most; the twelfth is the separator that is skipped
+        { "429496729600 9", true, 42949672960, " 9" },
+        { "4294967296 1", true, 4294967296, "1" },
+    };
+    for (const Case& c : cases) {
+        const auto got = kit::leadingIndex(c.value);
+        ASSERT_EQ(got.has_value(), c.found) << c.value;
+        if (!c.found)
+            continue;
+        EXPECT_EQ(got->index, c.index) << c.value;
+        EXPECT_EQ(got->rest, QByteArrayView(c.rest)) << c.value;
+    }
+    // 2^32 must not wrap onto row 0
+    EXPECT_FALSE(kit::isRow(kit::leadingIndex("4294967296 x")->index, 10));
+    EXPECT_TRUE(kit::isRow(9, 10));
+    EXPECT_FALSE(kit::isRow(-1, 10));
+}
+
+TEST(ReadersTest, NumbersReadLikeTheCReadersWithoutOverflow)
+{
+    EXPECT_EQ(kit::leadingInt(QByteArrayView("  -15min")), -15);
+    EXPECT_EQ(kit::leadingInt(QByteArrayView("abc")), 0);
+    EXPECT_EQ(kit::leadingInt(QByteArrayView("99999999999999")), INT_MAX);
+    EXPECT_EQ(kit::leadingInt(QStringLiteral("15min")), 15);
+    EXPECT_DOUBLE_EQ(kit::leadingDouble(" 2.50kg"), 2.5);
+    EXPECT_DOUBLE_EQ(kit::leadingDouble("-.5"), -0.5);
+    EXPECT_DOUBLE_EQ(kit::leadingDouble("1e3x"), 1000.0);
+    EXPECT_DOUBLE_EQ(kit::leadingDouble("2,5"), 2.0);
+    EXPECT_DOUBLE_EQ(kit::leadingDouble("x"), 0.0);
+    EXPECT_DOUBLE_EQ(kit::leadingDouble(""), 0.0);
+}
+
+TEST(ReadersTest, PaddedMasksReadPadsAsLeadingZeros)
+{
+    EXPECT_EQ(kit::padLeft("1FFFF", 8, 'O'), QByteArray("OOO1FFFF"));
+    EXPECT_EQ(kit::padLeft("123456789", 8, 'O'), QByteArray("123456789"));
+    EXPECT_EQ(kit::paddedHexMask("1FFFF", 8, 'O'), 0x1FFFFu);
+    EXPECT_EQ(kit::paddedHexMask("1", 8, 'O'), 1u);
+    EXPECT_EQ(kit::paddedHexMask("", 8, 'O'), 0u);
+    EXPECT_EQ(kit::paddedHexMask("5", 4, '0'), 5u);
+    EXPECT_EQ(kit::paddedHexMask("abcde", 8, '0'), 0xABCDEu);
+}

@@ -1,0 +1,112 @@
+// The main window on the simulated device: COM1 is the simulator's pseudo-terminal, the
+// settings live in a temporary folder with the device password saved, the prompts are
+// scripted. Set-up registers the pages a test names, starts the window, boots the
+// device and waits until the window has logged in and read the whole device.
+#pragma once
+
+#include "app/VarnexApp.h"
+#include "app/VarnexDlg.h"
+#include "link/RegSetting.h"
+#include "link/TextCoding.h"
+#include "platform/ScriptedPrompts.h"
+#include "sim/SimDevice.h"
+#include "sim/SimTerminal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pagetest
+{
+
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+inline void pumpFor(int ms)
+{
+    pumpUntil([] { return false; }, ms);
+}
+
+class SimWindow : public ::testing::Test
+{
+protected:
+    static constexpr const char* kPassword = "123456";
+
+    // Starts everything; read tells when the start-up full read is over.
+    void startOnSim(const std::function<bool()>& read)
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
+        setenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit().constData(), 1);
+        QString error;
+        ASSERT_TRUE(m_terminal.open(&error)) << error.toStdString();
+        m_device = std::make_unique<sim::SimDevice>(sim::SimModel::builtIn(&error), kPassword);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        m_device->setBootInterval(1);
+        m_device->setSetupWindow(10);
+        m_terminal.attach(m_device.get());
+        CRegSetting reg;
+        reg.SetComPath(1, m_terminal.slavePath());
+        reg.SetCommPort(0);
+        reg.SetSvrIp(QString::fromLatin1(kPassword));
+
+        m_dlg = std::make_unique<CVarnexDlg>();
+        theApp.m_pMainWnd = m_dlg.get();
+        m_dlg->OnInitDialog();
+        ASSERT_TRUE(m_dlg->m_serialPort.IsOpen());
+        m_device->start();
+        ASSERT_TRUE(pumpUntil([&] { return m_dlg->m_bLoggedIn && read(); }));
+        // The login prompt of the boot and the read posted at start-up may each lead to
+        // a full read: wait until the device has heard nothing new for a while.
+        qsizetype count = -1;
+        for (int i = 0; i < 40 && count != m_device->commands().size(); ++i) {
+            count = m_device->commands().size();
+            pumpFor(400);
+        }
+        ASSERT_TRUE(read());
+        m_heard = m_device->commands().size();
+    }
+
+    void TearDown() override
+    {
+        theApp.m_pMainWnd = nullptr;
+        m_dlg.reset();
+        g_bUcsCharset = false;
+        CVarnexDlg::SetWaitRound(std::chrono::milliseconds(1));
+        if (!m_previousConfig.isNull())
+            setenv("XDG_CONFIG_HOME", m_previousConfig.constData(), 1);
+    }
+
+    // The lines the device heard since the last call.
+    QList<QByteArray> heard()
+    {
+        const QList<QByteArray>& all = m_device->commands();
+        QList<QByteArray> fresh = all.mid(m_heard);
+        m_heard = all.size();
+        return fresh;
+    }
+    // True once the device has heard a line, and its answer has had time to arrive.
+    bool hears(const QByteArray& line)
+    {
+        return pumpUntil([&] { return m_device->commands().mid(m_heard).contains(line); }) && (pumpFor(300), true);
+    }
+
+    QTemporaryDir m_config;
+    QByteArray m_previousConfig;
+    sim::SimTerminal m_terminal;
+    std::unique_ptr<sim::SimDevice> m_device;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<CVarnexDlg> m_dlg;
+    qsizetype m_heard = 0;
+};
+
+} // namespace pagetest
