@@ -1,7 +1,7 @@
 // Fuzzes the page kit's readers of received lines and its command formatter: a device
 // line can be short, empty or garbage, and a format with any conversions and widths must
 // give bytes, never a crash or a read outside its text.
-#include "pages/kit/LineView.h"
+#include "link/LineView.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/Wire.h"
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray text = input.mid(1 + split);
 
     // The received-line side.
-    const kit::LineView line(text);
+    const LineView line(text);
     for (qsizetype i = -2; i < line.size() + 3; ++i) {
         (void)line.at(i);
         check(within(line.from(i), line.text()));

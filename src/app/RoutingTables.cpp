@@ -106,7 +106,7 @@ const std::array<Row, 78> kChainC = {{
 }};
 // clang-format on
 
-bool Matches(const Row& row, const RxLine& line, int& index)
+bool Matches(const Row& row, const LineView& line, int& index)
 {
     index = -1;
     bool found = false;
@@ -126,7 +126,7 @@ bool Matches(const Row& row, const RxLine& line, int& index)
         // Without its row digit the key is another one ("$CSQLOW", "$SOSALARMSMS"),
         // and the chain goes on.
         const qsizetype at = row.index == Index::DigitAt3 ? 3 : 4;
-        if (!line.digitAt(at))
+        if (!line.isDigit(at))
             return false;
         index = line.at(at) - '0';
         return true;
@@ -141,7 +141,7 @@ bool Matches(const Row& row, const RxLine& line, int& index)
 namespace
 {
 
-void act(const PageSet& pages, const Row& row, const RxLine& line, int index)
+void act(const PageSet& pages, const Row& row, const LineView& line, int index)
 {
     for (const Target& target : row.targets) {
         if (target.action == None)
@@ -153,7 +153,7 @@ void act(const PageSet& pages, const Row& row, const RxLine& line, int index)
             break;
         case Parse:
             if (PageHooks* hooks = pages.Hooks(target.page))
-                hooks->ParseLine(line.whole());
+                hooks->ParseLine(line.text());
             break;
         case Check:
         case CheckOn:
@@ -177,7 +177,7 @@ void act(const PageSet& pages, const Row& row, const RxLine& line, int index)
 
 void RouteLine(const PageSet& pages, QByteArrayView text)
 {
-    const RxLine line(text);
+    const LineView line(text);
     int index = -1;
     for (const Row& row : kBlockR) {
         if (Matches(row, line, index))
@@ -193,7 +193,7 @@ void RouteLine(const PageSet& pages, QByteArrayView text)
 
 const Row* ChainRowFor(QByteArrayView text)
 {
-    const RxLine line(text);
+    const LineView line(text);
     int index = -1;
     for (const Row& row : kChainC) {
         if (Matches(row, line, index))

@@ -6,31 +6,13 @@
 
 #include "app/PageHooks.h"
 #include "app/PageRegistry.h"
+#include "link/LineView.h"
 
 #include <QByteArrayView>
 #include <array>
 #include <span>
 
 class PageSet;
-
-// A received line read safely: a byte past the end is NUL and the text from an offset
-// past the end is empty, so a short line never reads outside itself.
-class RxLine
-{
-public:
-    explicit RxLine(QByteArrayView line)
-        : m_line(line)
-    {
-    }
-    QByteArrayView whole() const { return m_line; }
-    bool has(QByteArrayView key) const { return m_line.indexOf(key) >= 0; }
-    char at(qsizetype i) const { return i >= 0 && i < m_line.size() ? m_line[i] : '\0'; }
-    QByteArrayView from(qsizetype i) const { return i < m_line.size() ? m_line.sliced(i) : QByteArrayView(); }
-    bool digitAt(qsizetype i) const { return at(i) >= '0' && at(i) <= '9'; }
-
-private:
-    QByteArrayView m_line;
-};
 
 namespace routing
 {
@@ -72,7 +54,7 @@ extern const std::array<Row, 7> kBlockR;
 extern const std::array<Row, 78> kChainC;
 
 // True when the row's test matches the line; index gets the row's index (-1 for none).
-bool Matches(const Row& row, const RxLine& line, int& index);
+bool Matches(const Row& row, const LineView& line, int& index);
 
 // Block R, then chain C, over the present pages. A row whose pages are absent still
 // matches and still ends the chain.

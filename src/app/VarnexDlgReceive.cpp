@@ -37,7 +37,7 @@ void CVarnexDlg::OnCommData(const char* data, int count)
 
 void CVarnexDlg::DispatchLine(QByteArrayView text)
 {
-    const RxLine line(text);
+    const LineView line(text);
     const auto has = [&line](const char* key) { return line.has(QByteArrayView(key)); };
     const auto status = [this](const QString& s) { m_stcStatus->setText(s); };
     const auto mode = [this](const QString& s) { m_stcMode->setText(s); };

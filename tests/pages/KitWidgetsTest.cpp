@@ -91,33 +91,33 @@ TEST_F(Page, KeyRulesFirstMatchOrEveryKey)
         { "$SYS_TIME ", kit::Act::Select, kCombo, 10, wire::Coding::Plain, -1 },
         { "$PRIOSYS", kit::Act::Call, 7 },
     };
-    EXPECT_EQ(kit::applyKeyRules(page, kit::LineView("$DAS 1"), rules, kit::Match::First), 1);
+    EXPECT_EQ(kit::applyKeyRules(page, LineView("$DAS 1"), rules, kit::Match::First), 1);
     EXPECT_EQ(page.IsDlgButtonChecked(kChk), 1);
     // the first key found wins: "$CSQLOW " is not read
-    EXPECT_EQ(kit::applyKeyRules(page, kit::LineView("$DAS 0 $CSQLOW 9"), rules, kit::Match::First), 1);
+    EXPECT_EQ(kit::applyKeyRules(page, LineView("$DAS 0 $CSQLOW 9"), rules, kit::Match::First), 1);
     EXPECT_EQ(page.IsDlgButtonChecked(kChk), 0);
     EXPECT_EQ(page.GetDlgItemText(kEdit), "");
-    EXPECT_EQ(kit::applyKeyRules(page, kit::LineView("$DAS 1 $CSQLOW 9"), rules, kit::Match::Every), 2);
+    EXPECT_EQ(kit::applyKeyRules(page, LineView("$DAS 1 $CSQLOW 9"), rules, kit::Match::Every), 2);
     EXPECT_EQ(page.GetDlgItemText(kEdit), "CSQLOW 9"); // from byte 8 of the whole line
     // short lines: an empty text, a NUL byte (the box is cleared)
-    kit::applyKeyRules(page, kit::LineView("$CSQLOW "), rules, kit::Match::First);
+    kit::applyKeyRules(page, LineView("$CSQLOW "), rules, kit::Match::First);
     EXPECT_EQ(page.GetDlgItemText(kEdit), "");
     page.CheckDlgButton(kChk, 1);
-    kit::applyKeyRules(page, kit::LineView("$FWDSMS "), rules, kit::Match::First);
+    kit::applyKeyRules(page, LineView("$FWDSMS "), rules, kit::Match::First);
     EXPECT_EQ(page.IsDlgButtonChecked(kChk), 0);
-    kit::applyKeyRules(page, kit::LineView("$SYS_TIME 2"), rules, kit::Match::First);
+    kit::applyKeyRules(page, LineView("$SYS_TIME 2"), rules, kit::Match::First);
     EXPECT_EQ(page.ComboGetCurSel(kCombo), 1);
-    kit::applyKeyRules(page, kit::LineView("$SYS_TIME 9"), rules, kit::Match::First);
+    kit::applyKeyRules(page, LineView("$SYS_TIME 9"), rules, kit::Match::First);
     EXPECT_EQ(page.ComboGetCurSel(kCombo), -1);
 
     QList<QByteArray> called;
-    const kit::KeyHandler handler = [&](const kit::KeyRule& rule, const kit::LineView& line) {
+    const kit::KeyHandler handler = [&](const kit::KeyRule& rule, const LineView& line) {
         EXPECT_EQ(rule.id, 7);
         called.append(line.from(8).toByteArray());
     };
-    EXPECT_EQ(kit::applyKeyRules(page, kit::LineView("$PRIOSYS08 1FFFF"), rules, kit::Match::First, handler), 1);
+    EXPECT_EQ(kit::applyKeyRules(page, LineView("$PRIOSYS08 1FFFF"), rules, kit::Match::First, handler), 1);
     EXPECT_THAT(called, ::testing::ElementsAre("08 1FFFF"));
-    EXPECT_EQ(kit::applyKeyRules(page, kit::LineView("nothing here"), rules, kit::Match::Every, handler), 0);
+    EXPECT_EQ(kit::applyKeyRules(page, LineView("nothing here"), rules, kit::Match::Every, handler), 0);
 }
 
 TEST(KitCellsTest, IndexesFromTheDeviceAreCheckedMasksSpreadAndBlank)

@@ -1,12 +1,11 @@
 // Received lines and the numbers read from them: every read past the end of a short line
 // gives NUL or an empty text, and numbers never overflow onto a real row.
-#include "pages/kit/LineView.h"
+#include "link/LineView.h"
 
 #include "pages/kit/Readers.h"
 
 #include <gtest/gtest.h>
 
-using kit::LineView;
 
 TEST(LineViewTest, ReadsPastTheEndAsNulAndEmpty)
 {

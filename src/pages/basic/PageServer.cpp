@@ -3,7 +3,7 @@
 #include "app/PageRegistry.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
-#include "pages/kit/LineView.h"
+#include "link/LineView.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Wire.h"
@@ -143,7 +143,7 @@ void CPageServer::OnRoute(RouteRow row, QByteArrayView text, int index)
 
 void CPageServer::SetPhoneNumber(int row, QByteArrayView text)
 {
-    const kit::LineView value(text);
+    const LineView value(text);
     const char first = value.at(0);
     if ((first >= '0' && first <= '9') || first == '+')
         kit::setCell(*m_listPhones, row, 1, wire::decode(value.text()));
@@ -151,7 +151,7 @@ void CPageServer::SetPhoneNumber(int row, QByteArrayView text)
 
 void CPageServer::SetPhoneName(int row, QByteArrayView text)
 {
-    kit::setCell(*m_listPhones, row, 2, wire::decode(kit::LineView(text).text(), wire::Coding::Name));
+    kit::setCell(*m_listPhones, row, 2, wire::decode(LineView(text).text(), wire::Coding::Name));
 }
 
 void CPageServer::SetPhoneAbilities(QByteArrayView text)

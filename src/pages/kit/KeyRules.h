@@ -11,12 +11,12 @@
 //         { "$PRIOSYS", kit::Act::Call, kPrioRow },
 //     };
 //     kit::applyKeyRules(*this, line, kRules, kit::Match::First,
-//         [this](const kit::KeyRule& rule, const kit::LineView& line) { ... });
+//         [this](const kit::KeyRule& rule, const LineView& line) { ... });
 //
 // Every read is safe on a short line: a value past the end is empty, a byte there NUL.
 #pragma once
 
-#include "pages/kit/LineView.h"
+#include "link/LineView.h"
 #include "pages/kit/Wire.h"
 
 #include <functional>

@@ -1,7 +1,4 @@
-#include "pages/kit/LineView.h"
-
-namespace kit
-{
+#include "link/LineView.h"
 
 LineView::LineView(QByteArrayView line)
     : m_text(line)
@@ -18,4 +15,3 @@ QByteArrayView LineView::from(qsizetype k) const
     return k < m_text.size() ? m_text.sliced(k) : QByteArrayView();
 }
 
-} // namespace kit

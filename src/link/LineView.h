@@ -7,9 +7,6 @@
 
 #include <QByteArrayView>
 
-namespace kit
-{
-
 class LineView
 {
 public:
@@ -37,4 +34,3 @@ private:
     QByteArrayView m_text;
 };
 
-} // namespace kit
