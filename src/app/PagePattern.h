@@ -43,10 +43,8 @@ constexpr int kDefaultWaitRounds = 2000;
 // result may be ignored, as the page pattern does.
 AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int waitRounds);
 
-// How SendLine's toFile branch writes a script line; by default at the end of the
-// file, followed by a line feed. Null puts the default back.
-using ScriptLineWriter = void (*)(CStdioFile& file, QByteArrayView line);
-void SetScriptLineWriter(ScriptLineWriter writer);
+// SendLine's toFile branch: the line and a line feed at the end of the script file.
+void WriteScriptLine(CStdioFile& file, QByteArrayView line);
 
 // One device transaction: a framed block, a row command, a script run or a command that
 // acts on the whole device. Only one runs at a time; a second is refused (the status

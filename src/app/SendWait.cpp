@@ -16,20 +16,15 @@ namespace
 
 std::chrono::microseconds g_waitRound { 1000 };
 
-// At the end of the file, with a line feed (which the text-mode file writes as CR LF).
-void writeScriptLine(CStdioFile& file, QByteArrayView line)
-{
-    file.SeekToEnd();
-    file.WriteString(line.toByteArray() + '\n');
-}
-
-ScriptLineWriter g_scriptLineWriter = &writeScriptLine;
-
 } // namespace
 
-void SetScriptLineWriter(ScriptLineWriter writer)
+void WriteScriptLine(CStdioFile& file, QByteArrayView line)
 {
-    g_scriptLineWriter = writer ? writer : &writeScriptLine;
+    // The text-mode file writes the line feed as CR LF, so a command ending in CR
+    // reaches the disk as CR CR LF, as scripts always have.
+    file.SeekToEnd();
+    file.WriteString(line);
+    file.WriteString("\n");
 }
 
 AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int waitRounds)
@@ -53,7 +48,7 @@ AckResult CVarnexDlg::SendLine(int toFile, QByteArrayView line, CStdioFile* file
 {
     if (toFile) {
         if (file)
-            g_scriptLineWriter(*file, line);
+            WriteScriptLine(*file, line);
         return AckResult::NoAnswer;
     }
     // A late acknowledgement of an earlier line must not end this line's wait.

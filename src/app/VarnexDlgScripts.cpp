@@ -23,16 +23,6 @@ QString sysMsg(CIniFile& ini, const char* key)
     return ini.GetString(QString::fromLatin1(key), QStringLiteral("SYSMSG"));
 }
 
-// A page writes a script line the way it sends one: at the end of the file, with a line
-// feed (which the file writes as CR LF).
-void writeScriptLine(CStdioFile& file, QByteArrayView line)
-{
-    file.SeekToEnd();
-    file.WriteString(line.toByteArray() + '\n');
-}
-
-[[maybe_unused]] const bool g_scriptLineWriterSet = (SetScriptLineWriter(&writeScriptLine), true);
-
 } // namespace
 
 void CVarnexDlg::OnSaveScript()

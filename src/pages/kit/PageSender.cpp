@@ -22,9 +22,7 @@ AckResult PageSender::SendLine(int toFile, QByteArrayView line, CStdioFile* file
     if (toFile) {
         if (m_branch == FileBranch::Ignore || !file)
             return AckResult::NoAnswer;
-        file->SeekToEnd();
-        file->WriteString(line);
-        file->WriteString("\n");
+        WriteScriptLine(*file, line);
         return AckResult::NoAnswer;
     }
     return ::SendLine(0, line, nullptr, rounds > 0 ? rounds : m_nDefaultRounds);
