@@ -419,8 +419,15 @@ void CVarnexDlg::OnTimer(int id)
 
 void CVarnexDlg::OnCheckPort()
 {
-    if (!m_serialPort.IsOpen())
-        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    PortOpenOrWarn();
+}
+
+bool CVarnexDlg::PortOpenOrWarn()
+{
+    if (m_serialPort.IsOpen())
+        return true;
+    Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    return false;
 }
 
 void CVarnexDlg::OnOK()

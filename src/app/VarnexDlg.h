@@ -110,6 +110,8 @@ public:
     void ApplyPortSettings();
     void OnSelchangeParity();
     void OnCheckPort();
+    // True when the port is open; otherwise the closed-port box, and false.
+    bool PortOpenOrWarn();
 
     // Handlers of the top bar and the posted commands, filled by their own issues
     // (VarnexDlgCommands.cpp says which).

@@ -27,10 +27,8 @@ QString sysMsg(CIniFile& ini, const char* key)
 
 void CVarnexDlg::OnSaveScript()
 {
-    if (!m_serialPort.IsOpen()) {
-        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    if (!PortOpenOrWarn())
         return;
-    }
     // A save dialog, so replacing an existing script is asked first.
     const QString path = Prompts::instance().saveFileName(this, QString(), kScriptFilter);
     if (path.isEmpty())
@@ -57,10 +55,8 @@ void CVarnexDlg::OnExecuteScript()
     // Reached again from inside a running script's waits: nothing at all.
     if (g_bScriptExecuting)
         return;
-    if (!m_serialPort.IsOpen()) {
-        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    if (!PortOpenOrWarn())
         return;
-    }
     // A script is one setting block: no other block may interleave with it on the wire.
     DeviceTransaction transaction(this);
     if (!transaction)

@@ -48,10 +48,8 @@ void CVarnexDlg::OnStatusClick()
 
 void CVarnexDlg::OnRestoreDefaults()
 {
-    if (!m_serialPort.IsOpen()) {
-        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    if (!PortOpenOrWarn())
         return;
-    }
     DeviceTransaction transaction(this);
     if (!transaction)
         return;
@@ -61,10 +59,8 @@ void CVarnexDlg::OnRestoreDefaults()
 
 void CVarnexDlg::OnRestart()
 {
-    if (!m_serialPort.IsOpen()) {
-        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    if (!PortOpenOrWarn())
         return;
-    }
     DeviceTransaction transaction(this);
     if (!transaction)
         return;
@@ -77,10 +73,8 @@ void CVarnexDlg::OnRestart()
 
 void CVarnexDlg::OnSetupMode()
 {
-    if (!m_serialPort.IsOpen()) {
-        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    if (!PortOpenOrWarn())
         return;
-    }
     DeviceTransaction transaction(this);
     if (!transaction)
         return;
