@@ -7,7 +7,9 @@
 #include "ui/ListCtrl.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -155,4 +157,38 @@ TEST_F(ServerOnSim, ARowCommandWaitsForNoOtherTransaction)
     pumpFor(200);
     EXPECT_TRUE(heard().isEmpty());
     EXPECT_FALSE(m_page->m_chkPwdRebind->isChecked());
+}
+
+TEST_F(ServerOnSim, ASavedScriptExecutedAgainSendsTheSameLines)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("device.txt"));
+    m_prompts.queueSaveFile(path);
+    m_dlg->OnSaveScript();
+    ASSERT_EQ(m_prompts.callsOf(ScriptedPrompts::Kind::Message).size(), 1);
+    EXPECT_EQ(
+        m_prompts.callsOf(ScriptedPrompts::Kind::Message)[0].text, m_dlg->m_ini.GetString("SAVE_PROFILE_OK", "SYSMSG"));
+    EXPECT_TRUE(heard().isEmpty()); // saving asks the device nothing
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> scripted;
+    for (QByteArray line : file.readAll().split('\n')) {
+        line.replace('\r', QByteArray());
+        if (line.startsWith('%'))
+            scripted << line;
+    }
+    ASSERT_THAT(scripted, ::testing::Contains(QByteArray("%CS1+8613800000001")));
+
+    m_prompts.queueOpenFile(path);
+    m_dlg->OnExecuteScript();
+    const QList<QByteArray> sent = heard();
+    ASSERT_GE(sent.size(), scripted.size() + 2);
+    EXPECT_EQ(sent.first(), "%STARTCMD");
+    EXPECT_EQ(sent.mid(1, scripted.size()), scripted);
+    EXPECT_EQ(sent[scripted.size() + 1], "%COMMITCMD");
+    const QList<ScriptedPrompts::Call> boxes = m_prompts.callsOf(ScriptedPrompts::Kind::Message);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1].text, m_dlg->m_ini.GetString("EXEC_PROFILE_OK", "SYSMSG"));
 }
