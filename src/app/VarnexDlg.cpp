@@ -38,8 +38,6 @@ const char* const CVarnexDlg::kDefaultTitle = "Ravive ZID UZ 4ID 7310-4";
 namespace
 {
 
-const QString kSysMsg = QStringLiteral("SYSMSG");
-
 // The eleventh tick (the one that finds the count at 10) checks the port once.
 constexpr int kCheckPortTick = 10;
 
@@ -83,18 +81,18 @@ CVarnexDlg::CVarnexDlg(QWidget* parent)
     // 2. The main window's own texts.
     CIniFile ini;
     ini.SetFileName(LanguageFilePath());
-    m_strRegisting = ini.GetString(QStringLiteral("REGISTING"), kSysMsg);
-    m_strPoweruping = ini.GetString(QStringLiteral("POWERUPING"), kSysMsg);
-    m_strStarting = ini.GetString(QStringLiteral("STARTING"), kSysMsg);
-    m_strWorkMode = ini.GetString(QStringLiteral("WORK_MODE"), kSysMsg);
-    m_strSetupingMode = ini.GetString(QStringLiteral("SETUPING_MODE"), kSysMsg);
-    m_strBpsFail = ini.GetString(QStringLiteral("BPS_FAIL"), kSysMsg);
-    m_strLoginOk = ini.GetString(QStringLiteral("LOGIN_OK"), kSysMsg);
-    m_strReloadOk = ini.GetString(QStringLiteral("RELOAD_OK"), kSysMsg);
-    m_strInitCamera = ini.GetString(QStringLiteral("INIT_CAMERA"), kSysMsg);
-    m_strWaitPowup = ini.GetString(QStringLiteral("WAIT_POWUP"), kSysMsg);
-    m_strDeviceBusy = ini.GetString(QStringLiteral("DEVICE_BUSY"), kSysMsg);
-    m_strQueueFull = ini.GetString(QStringLiteral("SEND_QUEUE_FULL"), kSysMsg);
+    m_strRegisting = SysMsgText(ini, "REGISTING");
+    m_strPoweruping = SysMsgText(ini, "POWERUPING");
+    m_strStarting = SysMsgText(ini, "STARTING");
+    m_strWorkMode = SysMsgText(ini, "WORK_MODE");
+    m_strSetupingMode = SysMsgText(ini, "SETUPING_MODE");
+    m_strBpsFail = SysMsgText(ini, "BPS_FAIL");
+    m_strLoginOk = SysMsgText(ini, "LOGIN_OK");
+    m_strReloadOk = SysMsgText(ini, "RELOAD_OK");
+    m_strInitCamera = SysMsgText(ini, "INIT_CAMERA");
+    m_strWaitPowup = SysMsgText(ini, "WAIT_POWUP");
+    m_strDeviceBusy = SysMsgText(ini, "DEVICE_BUSY");
+    m_strQueueFull = SysMsgText(ini, "SEND_QUEUE_FULL");
 
     // 3. The text-coding switch: exactly "UCS", case and all.
     g_bUcsCharset = ini.GetString(QStringLiteral("CHARSET"), QStringLiteral("version")) == QLatin1String("UCS");
@@ -256,12 +254,12 @@ bool CVarnexDlg::OnInitDialog()
 
     // 2. The language file and the program-wide texts.
     m_ini.SetFileName(LanguageFilePath());
-    g_strPwdFail = m_ini.GetString(QStringLiteral("PWD_FAIL"), kSysMsg);
-    g_strRtuPoweruping = m_ini.GetString(QStringLiteral("RTU_POWERUPING"), kSysMsg);
-    g_strRtuPoweruped = m_ini.GetString(QStringLiteral("RTU_POWERUPED"), kSysMsg);
-    g_strGprsStart = m_ini.GetString(QStringLiteral("GPRS_START"), kSysMsg);
-    g_strModemStart = m_ini.GetString(QStringLiteral("MODEM_START"), kSysMsg);
-    g_strCommFail = m_ini.GetString(QStringLiteral("COMM_FAIL"), kSysMsg);
+    g_strPwdFail = SysMsgText(m_ini, "PWD_FAIL");
+    g_strRtuPoweruping = SysMsgText(m_ini, "RTU_POWERUPING");
+    g_strRtuPoweruped = SysMsgText(m_ini, "RTU_POWERUPED");
+    g_strGprsStart = SysMsgText(m_ini, "GPRS_START");
+    g_strModemStart = SysMsgText(m_ini, "MODEM_START");
+    g_strCommFail = SysMsgText(m_ini, "COMM_FAIL");
 
     // 4, 5. Icon and the one-second timer.
     setWindowIcon(m_hIcon);

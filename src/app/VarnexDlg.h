@@ -28,6 +28,13 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+// A text of the language file's section "SYSMSG", where the message boxes and the
+// status line take theirs.
+inline QString SysMsgText(CIniFile& ini, const char* key)
+{
+    return ini.GetString(QString::fromLatin1(key), QStringLiteral("SYSMSG"));
+}
+
 // Program-wide texts of section "SYSMSG", loaded when the main window starts.
 extern QString g_strPwdFail;
 extern QString g_strRtuPoweruping;

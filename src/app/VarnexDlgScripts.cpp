@@ -18,11 +18,6 @@ const QString kScriptFilter = QStringLiteral("(*.txt);;(*)");
 constexpr int kFrameRounds = 3000;
 constexpr int kLineRounds = 9000;
 
-QString sysMsg(CIniFile& ini, const char* key)
-{
-    return ini.GetString(QString::fromLatin1(key), QStringLiteral("SYSMSG"));
-}
-
 } // namespace
 
 void CVarnexDlg::OnSaveScript()
@@ -35,14 +30,14 @@ void CVarnexDlg::OnSaveScript()
         return;
     CStdioFile file;
     if (!file.Open(path, CStdioFile::Mode::Write)) {
-        Prompts::instance().message(this, sysMsg(m_ini, "OPEN_PROFILE_ERROR"), Prompts::Icon::Information);
+        Prompts::instance().message(this, SysMsgText(m_ini, "OPEN_PROFILE_ERROR"), Prompts::Icon::Information);
         return;
     }
     WriteScript(file);
     // Only a script that reached the disk whole is reported as saved.
     const bool saved = file.Commit();
     Prompts::instance().message(
-        this, sysMsg(m_ini, saved ? "SAVE_PROFILE_OK" : "OPEN_PROFILE_ERROR"), Prompts::Icon::Information);
+        this, SysMsgText(m_ini, saved ? "SAVE_PROFILE_OK" : "OPEN_PROFILE_ERROR"), Prompts::Icon::Information);
 }
 
 void CVarnexDlg::WriteScript(CStdioFile& file)
@@ -66,7 +61,7 @@ void CVarnexDlg::OnExecuteScript()
         return;
     CStdioFile file;
     if (!file.Open(path, CStdioFile::Mode::Read)) {
-        Prompts::instance().message(this, sysMsg(m_ini, "OPEN_PROFILE_ERROR"), Prompts::Icon::Information);
+        Prompts::instance().message(this, SysMsgText(m_ini, "OPEN_PROFILE_ERROR"), Prompts::Icon::Information);
         return;
     }
 
@@ -107,8 +102,8 @@ void CVarnexDlg::OnExecuteScript()
     sendAndCount("%COMMITCMD\r", kFrameRounds);
 
     if (!m_bClosing) {
-        Prompts::instance().message(
-            this, sysMsg(m_ini, failures == 0 ? "EXEC_PROFILE_OK" : "EXEC_PROFILE_ERR"), Prompts::Icon::Information);
+        Prompts::instance().message(this, SysMsgText(m_ini, failures == 0 ? "EXEC_PROFILE_OK" : "EXEC_PROFILE_ERR"),
+            Prompts::Icon::Information);
     }
     // A full read shows what the device holds now, after a close asked for too.
     PostCommand(kBtnRefresh);

@@ -12,7 +12,6 @@
 namespace
 {
 
-const QString kSysMsg = QStringLiteral("SYSMSG");
 // Twelve percent signs and no line end.
 const QByteArray kSetupKey(12, '%');
 
@@ -79,8 +78,7 @@ void CVarnexDlg::OnSetupMode()
     if (!transaction)
         return;
     SaveSettings();
-    Prompts::instance().message(
-        this, m_ini.GetString(QStringLiteral("SETUP_MODE"), kSysMsg), Prompts::Icon::Information);
+    Prompts::instance().message(this, SysMsgText(m_ini, "SETUP_MODE"), Prompts::Icon::Information);
     m_bWaitPrompt = 1;
     WriteDevice(kSetupKey);
     for (int id : { kProduct, kVersion, kBoard, kCharset, kModeText, kStatus })
@@ -98,8 +96,7 @@ void CVarnexDlg::OnLogin()
 {
     m_nLoginRetry = 0;
     if (m_bLoggedIn) {
-        Prompts::instance().message(
-            this, m_ini.GetString(QStringLiteral("HAVE_LOGIN"), kSysMsg), Prompts::Icon::Information);
+        Prompts::instance().message(this, SysMsgText(m_ini, "HAVE_LOGIN"), Prompts::Icon::Information);
         return;
     }
     UpdateData(true);
@@ -118,8 +115,7 @@ void CVarnexDlg::OnLoginRetry()
         return;
     }
     m_nLoginRetry = 0;
-    Prompts::instance().message(
-        this, m_ini.GetString(QStringLiteral("PSD_INVALID"), kSysMsg), Prompts::Icon::Information);
+    Prompts::instance().message(this, SysMsgText(m_ini, "PSD_INVALID"), Prompts::Icon::Information);
 }
 
 void CVarnexDlg::OnChangePassword()
@@ -138,7 +134,7 @@ void CVarnexDlg::OnChangePassword()
     if (SendLine(0, line, nullptr, 0) == AckResult::CmdOk)
         SetDlgItemText(kEditPassword, dlg.m_strNewPwd);
     else
-        m_stcStatus->setText(m_ini.GetString(QStringLiteral("PWD_CHANGE_FAIL"), kSysMsg));
+        m_stcStatus->setText(SysMsgText(m_ini, "PWD_CHANGE_FAIL"));
 }
 
 void CVarnexDlg::OnSelchangePort()
