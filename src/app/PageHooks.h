@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 
 class CSerialPort;
+class PageLink;
 class CStdioFile;
 
 // The rows of the receive path's routing tables: block R (every row tested for every
@@ -74,4 +75,7 @@ public:
     // The main window's serial port, set before the page's window exists (every page
     // but the event log; it stays null there).
     CSerialPort* m_pSerialPort = nullptr;
+    // The main window as the page talks to it; set with the port. A page made without
+    // a main window (or given a recording link by a test) uses what it is given.
+    PageLink* m_pLink = nullptr;
 };

@@ -7,6 +7,7 @@
 
 class CStdioFile;
 class CVarnexDlg;
+class PageLink;
 
 // Control ids that the main window and the progress popup address on any page.
 namespace pagectl
@@ -54,19 +55,25 @@ void WriteScriptLine(CStdioFile& file, QByteArrayView line);
 //     if (!transaction)
 //         return;
 //
+// An owner (a page's sender) may nest transactions inside its own: a row command's
+// block and the reload after it are one operation. A transaction asked for from inside
+// one of the operation's waits or dialogs belongs to something else and is refused, so
+// a second click on Save while the first save waits still sends nothing.
 // Navigation and received lines stay live while one runs.
 class DeviceTransaction
 {
 public:
     // The program's main window by default.
     explicit DeviceTransaction(CVarnexDlg* mainWindow = nullptr);
+    // Through a page's link (the main window's when link is null); owner, when given,
+    // lets the same owner nest.
+    explicit DeviceTransaction(PageLink* link, const void* owner = nullptr);
     ~DeviceTransaction();
     DeviceTransaction(const DeviceTransaction&) = delete;
     DeviceTransaction& operator=(const DeviceTransaction&) = delete;
 
-    explicit operator bool() const { return m_bActive; }
+    explicit operator bool() const { return m_pLink != nullptr; }
 
 private:
-    CVarnexDlg* m_pMainWnd;
-    bool m_bActive = false;
+    PageLink* m_pLink = nullptr;
 };

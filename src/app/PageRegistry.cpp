@@ -196,7 +196,7 @@ int PageSet::slot(PageId id)
     return -1;
 }
 
-void PageSet::Construct(CSerialPort* port)
+void PageSet::Construct(CSerialPort* port, PageLink* link)
 {
     for (int i = 0; i < kPageCount; ++i) {
         const PageInfo& info = pagetables::kPages[i];
@@ -206,8 +206,10 @@ void PageSet::Construct(CSerialPort* port)
         PageInstance page = factory();
         if (!page.dialog || !page.hooks)
             continue;
-        if (info.usesSerialPort)
+        if (info.usesSerialPort) {
             page.hooks->m_pSerialPort = port;
+            page.hooks->m_pLink = link;
+        }
         m_pages[i] = std::move(page);
     }
 }

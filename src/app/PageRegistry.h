@@ -162,7 +162,7 @@ public:
 
     // Constructs every registered page (no window yet) and gives each but the event log
     // the serial port.
-    void Construct(CSerialPort* port);
+    void Construct(CSerialPort* port, PageLink* link = nullptr);
     // Creates every constructed page as a hidden child of parent, in creation order;
     // once the first six are created, CPageServer is shown. Returns the number created.
     int CreateAll(QWidget* parent);

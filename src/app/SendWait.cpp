@@ -1,5 +1,6 @@
 // Send and wait: the page send routine, the main window's own waiting send, the wait
 // itself and the device transaction guard.
+#include "app/PageLink.h"
 #include "app/PagePattern.h"
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
 
 namespace
@@ -116,33 +118,53 @@ void CVarnexDlg::SetAcked(AckResult kind)
     emit waitWoken();
 }
 
-bool CVarnexDlg::BeginTransaction()
+int CVarnexDlg::NestingLevel() const
+{
+    // Waits count on their own: one whose acknowledgement was already recorded handles
+    // the queued events without an event loop of its own.
+    return m_nWaitDepth + QThread::currentThread()->loopLevel();
+}
+
+bool CVarnexDlg::BeginTransaction(const void* owner)
 {
     if (m_nTransactionDepth > 0) {
+        if (owner && owner == m_pTransactionOwner && NestingLevel() == m_nTransactionNesting) {
+            ++m_nTransactionDepth;
+            return true;
+        }
         m_stcStatus->setText(m_strDeviceBusy);
         MessageBeep();
         return false;
     }
+    m_pTransactionOwner = owner;
+    m_nTransactionNesting = NestingLevel();
     ++m_nTransactionDepth;
     return true;
 }
 
 void CVarnexDlg::EndTransaction()
 {
-    if (m_nTransactionDepth > 0)
-        --m_nTransactionDepth;
+    if (m_nTransactionDepth > 0 && --m_nTransactionDepth == 0)
+        m_pTransactionOwner = nullptr;
 }
 
 DeviceTransaction::DeviceTransaction(CVarnexDlg* mainWindow)
-    : m_pMainWnd(mainWindow ? mainWindow : theApp.m_pMainWnd)
+    : DeviceTransaction(mainWindow ? &mainWindow->PageLinkOf() : nullptr, nullptr)
 {
-    m_bActive = m_pMainWnd && m_pMainWnd->BeginTransaction();
+}
+
+DeviceTransaction::DeviceTransaction(PageLink* link, const void* owner)
+{
+    if (!link)
+        link = MainPageLink();
+    if (link && link->BeginTransaction(owner))
+        m_pLink = link;
 }
 
 DeviceTransaction::~DeviceTransaction()
 {
-    if (m_bActive)
-        m_pMainWnd->EndTransaction();
+    if (m_pLink)
+        m_pLink->EndTransaction();
 }
 
 void CVarnexDlg::OnPageBusy()

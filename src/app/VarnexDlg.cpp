@@ -72,7 +72,7 @@ CVarnexDlg::CVarnexDlg(QWidget* parent)
     setSizeGripEnabled(false);
     buildControls();
     m_pNavBar = new NavBar(this);
-    m_pages.Construct(&m_serialPort);
+    m_pages.Construct(&m_serialPort, &m_pageLink);
     // The device behind a port number may be named in the settings (COMPATH<n>).
     SetComPathOverride([](int n) { return CRegSetting().GetComPath(n); });
     m_pHeader = new CDialogHeader(this);

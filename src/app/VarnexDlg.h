@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/LineAssembler.h"
+#include "app/MainWindowLink.h"
 #include "app/PagePattern.h"
 #include "app/PageRegistry.h"
 #include "link/IniFile.h"
@@ -175,11 +176,15 @@ public:
 
     // The device transaction guard (DeviceTransaction in PagePattern.h): false, with
     // the busy text in the status line and the default sound, while one runs.
-    bool BeginTransaction();
+    bool BeginTransaction(const void* owner = nullptr);
     void EndTransaction();
     bool InTransaction() const { return m_nTransactionDepth > 0; }
+    // How deep in waits and nested event loops the code now running is.
+    int NestingLevel() const;
 
     const PageSet& Pages() const { return m_pages; }
+    // What the pages reach the window through.
+    PageLink& PageLinkOf() { return m_pageLink; }
     NavBar* NavigationBar() const { return m_pNavBar; }
     CDialogHeader* Header() const { return m_pHeader; }
 
@@ -265,6 +270,7 @@ private:
     LineAssembler m_rx;
     QWidget* m_topBar;
     NavBar* m_pNavBar;
+    MainWindowLink m_pageLink { *this };
     PageSet m_pages;
     CDialogHeader* m_pHeader;
 
@@ -277,5 +283,7 @@ private:
     bool m_bCloseDeferred = false;
     int m_nWaitDepth = 0;
     int m_nTransactionDepth = 0;
+    const void* m_pTransactionOwner = nullptr;
+    int m_nTransactionNesting = 0;
     AckResult m_ackKind = AckResult::NoAnswer;
 };

@@ -29,6 +29,19 @@ void DataExchange::text(int id, QString& value)
         m_dialog.SetDlgItemText(id, value);
 }
 
+void DataExchange::multiLineText(int id, QString& value)
+{
+    if (!m_dialog.HasDlgItem(id))
+        return;
+    if (m_save) {
+        value = m_dialog.GetDlgItemText(id);
+        value.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    } else {
+        QString shown = value;
+        m_dialog.SetDlgItemText(id, shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+}
+
 void DataExchange::check(int id, int& value)
 {
     if (!m_dialog.HasDlgItem(id))
@@ -56,7 +69,7 @@ void DataExchange::comboIndex(int id, int& value)
         m_dialog.ComboSetCurSel(id, value);
 }
 
-void DataExchange::radio(std::initializer_list<int> ids, int& value)
+void DataExchange::radio(std::span<const int> ids, int& value)
 {
     int index = 0;
     if (m_save) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <initializer_list>
+#include <span>
 
 class CDialog;
 
@@ -31,11 +32,18 @@ public:
     CDialog& dialog() const { return m_dialog; }
 
     void text(int id, QString& value);
+    // A multi-line edit: its lines are kept apart by CR LF in the member, as the
+    // device's texts and the scripts have them.
+    void multiLineText(int id, QString& value);
     void check(int id, int& value); // 0 clear, 1 ticked, 2 indeterminate
     void check(int id, bool& value);
     void comboIndex(int id, int& value); // -1: no selection
     // A group of radio buttons: value is the index in ids of the checked one, -1 for none.
-    void radio(std::initializer_list<int> ids, int& value);
+    void radio(std::span<const int> ids, int& value);
+    void radio(std::initializer_list<int> ids, int& value)
+    {
+        radio(std::span<const int>(ids.begin(), ids.size()), value);
+    }
 
     // An exchange routine that finds a value it cannot take marks the pass failed;
     // UpdateData then reports false and the members keep what was taken so far.

@@ -32,6 +32,8 @@ enum class Act : unsigned char {
     CheckByte, // the box is ticked when byte at is "1", cleared otherwise
     Check, // the box is ticked
     Uncheck, // the box is cleared
+    Flag, // key then "0" clears the box, key then "1" ticks it (tested in that order)
+    FlagOnFirst, // the same, "1" tested first
     Select, // the combo's selection := the leading number from byte at, plus delta
     Call, // the page's handler decides; id is the page's tag for the rule
 };

@@ -1,9 +1,7 @@
 #include "pages/kit/PageSender.h"
 
 #include "app/PageHooks.h"
-#include "app/VarnexApp.h"
-#include "app/VarnexDlg.h"
-#include "link/SerialPort.h"
+#include "app/PageLink.h"
 #include "pages/kit/Wire.h"
 #include "platform/StdioFile.h"
 
@@ -17,6 +15,11 @@ PageSender::PageSender(PageHooks& page, int defaultRounds, FileBranch branch)
 {
 }
 
+PageLink* PageSender::Link() const
+{
+    return m_page.m_pLink ? m_page.m_pLink : MainPageLink();
+}
+
 AckResult PageSender::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds) const
 {
     if (toFile) {
@@ -25,18 +28,14 @@ AckResult PageSender::SendLine(int toFile, QByteArrayView line, CStdioFile* file
         WriteScriptLine(*file, line);
         return AckResult::NoAnswer;
     }
-    return ::SendLine(0, line, nullptr, rounds > 0 ? rounds : m_nDefaultRounds);
+    PageLink* link = Link();
+    return link ? link->SendLine(line, rounds > 0 ? rounds : m_nDefaultRounds) : AckResult::NoAnswer;
 }
 
 bool PageSender::Write(QByteArrayView bytes) const
 {
-    // Through the main window when it owns the page's port, so a full write queue is
-    // reported like every other refused write.
-    if (CVarnexDlg* main = theApp.m_pMainWnd; main && &main->m_serialPort == m_page.m_pSerialPort)
-        return main->WriteDevice(bytes);
-    if (m_page.m_pSerialPort && !bytes.isEmpty())
-        return m_page.m_pSerialPort->WriteToPort(bytes.data(), unsigned(bytes.size()));
-    return false;
+    PageLink* link = Link();
+    return link && link->Write(bytes);
 }
 
 void PageSender::WriteScript(CStdioFile& file, QByteArrayView text)
@@ -44,10 +43,16 @@ void PageSender::WriteScript(CStdioFile& file, QByteArrayView text)
     file.WriteString(text);
 }
 
-void PageSender::PostPageBusy()
+void PageSender::PostPageBusy() const
 {
-    if (CVarnexDlg* main = theApp.m_pMainWnd)
-        main->PostCommand(CVarnexDlg::ID_PAGE_BUSY);
+    if (PageLink* link = Link())
+        link->PostPageBusy();
+}
+
+void PageSender::RequestFullRead() const
+{
+    if (PageLink* link = Link())
+        link->RequestFullRead();
 }
 
 SettingBlock::SettingBlock(const PageSender& sender, int toFile, CStdioFile* file, int frameRounds)
@@ -59,11 +64,19 @@ SettingBlock::SettingBlock(const PageSender& sender, int toFile, CStdioFile* fil
         m_bOpen = true;
         return;
     }
-    m_transaction.emplace();
+    m_transaction.emplace(sender.Link(), &sender);
     if (!*m_transaction)
         return;
     m_bOpen = true;
     m_sender.SendLine(0, wire::format("%%STARTCMD\r"), nullptr, frameRounds);
+}
+
+SettingBlock::~SettingBlock()
+{
+    if (m_bOpen && !m_toFile) {
+        Q_ASSERT_X(false, "SettingBlock", "a block to the device ended without Commit");
+        Commit();
+    }
 }
 
 void SettingBlock::Line(QByteArrayView line, int rounds)

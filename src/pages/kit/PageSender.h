@@ -21,6 +21,7 @@
 
 class CStdioFile;
 class PageHooks;
+class PageLink;
 
 namespace kit
 {
@@ -37,6 +38,12 @@ public:
         PageHooks& page, int defaultRounds = kDefaultWaitRounds, FileBranch branch = FileBranch::AppendLf);
 
     int DefaultRounds() const { return m_nDefaultRounds; }
+    // What the page talks to: the link it was given, else the main window's (none while
+    // no main window exists: then nothing is sent).
+    PageLink* Link() const;
+    // One device operation of the page: blocks and row commands of the same page nest
+    // inside it; another operation meanwhile is refused.
+    DeviceTransaction Transaction() const { return DeviceTransaction(Link(), this); }
 
     // The page's SendLine: rounds 0 waits the page's default. The result may be ignored,
     // as the pages do.
@@ -48,7 +55,9 @@ public:
     static void WriteScript(CStdioFile& file, QByteArrayView text);
     // Posts the page-busy command to the main window: the shown page's Save buttons and
     // tables are disabled for a while.
-    static void PostPageBusy();
+    void PostPageBusy() const;
+    // A full read of the device, once the events now queued are handled.
+    void RequestFullRead() const;
 
 private:
     PageHooks& m_page;
@@ -58,12 +67,18 @@ private:
 
 // A framed setting block: to the device "%STARTCMD" first and "%COMMITCMD" last, each
 // line waited for; to a script file the same lines without the frame. A block to the
-// device is a device transaction: while another one runs it is refused (false) and sends
-// nothing. Commit is explicit; a block left without it sends no commit.
+// device is a device transaction of its page: inside a row command or another block of
+// the same page it joins that operation; while another operation runs it is refused
+// (false) and sends nothing. Commit is explicit: a block to the device left without it
+// is a mistake (an assertion in debug builds) and sends its commit when it ends, so the
+// device is never left inside the frame.
 class SettingBlock
 {
 public:
     SettingBlock(const PageSender& sender, int toFile, CStdioFile* file, int frameRounds = 0);
+    ~SettingBlock();
+    SettingBlock(const SettingBlock&) = delete;
+    SettingBlock& operator=(const SettingBlock&) = delete;
 
     explicit operator bool() const { return m_bOpen; }
 

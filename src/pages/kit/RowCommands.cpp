@@ -1,5 +1,7 @@
 #include "pages/kit/RowCommands.h"
 
+#include "pages/kit/Cells.h"
+#include "pages/kit/PageSender.h"
 #include "platform/Dialog.h"
 #include "ui/ListCtrl.h"
 
@@ -12,6 +14,7 @@ namespace kit
 RowCommands::RowCommands(CDialog& page, CListCtrl& list, int editCommand)
     : QObject(&list)
     , m_page(page)
+    , m_list(list)
 {
     if (editCommand) {
         connect(&list, &CListCtrl::listDoubleClicked, this, [this, editCommand] { m_page.PostCommand(editCommand); });
@@ -40,6 +43,18 @@ QMenu* RowCommands::openMenu(const QPoint& globalPos)
     m_menu = menu;
     menu->popup(globalPos);
     return menu;
+}
+
+bool RowCommands::withRow(const PageSender& sender, int rowCount, const std::function<void(int row)>& act) const
+{
+    const int row = selectedRow(m_list, rowCount);
+    if (row < 0)
+        return false;
+    const DeviceTransaction transaction = sender.Transaction();
+    if (!transaction)
+        return false;
+    act(row);
+    return true;
 }
 
 } // namespace kit

@@ -12,17 +12,20 @@
 #include "app/PagePattern.h"
 
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class CDialog;
 class CListCtrl;
-#include <QMenu>
 
 namespace kit
 {
+
+class PageSender;
 
 struct MenuItem {
     int command;
@@ -47,8 +50,15 @@ public:
     // The menu opened last, while it is open.
     QMenu* openedMenu() const { return m_menu; }
 
+    // A row command's prologue, once: act runs with the selected row (one of the first
+    // rowCount rows) inside a device operation of the page, so the blocks and the reload
+    // it sends are one operation. With no selected row, or while another operation
+    // holds the device, act does not run (false).
+    bool withRow(const PageSender& sender, int rowCount, const std::function<void(int row)>& act) const;
+
 private:
     CDialog& m_page;
+    CListCtrl& m_list;
     QList<MenuItem> m_items;
     QPointer<QMenu> m_menu;
 };

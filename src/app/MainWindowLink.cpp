@@ -1,0 +1,69 @@
+#include "app/MainWindowLink.h"
+
+#include "app/VarnexApp.h"
+#include "app/VarnexDlg.h"
+
+AckResult MainWindowLink::SendLine(QByteArrayView line, int rounds)
+{
+    return m_window.SendLine(0, line, nullptr, rounds);
+}
+
+AckResult MainWindowLink::WaitForAck(int rounds)
+{
+    return m_window.WaitForAck(rounds > 0 ? rounds : kDefaultWaitRounds);
+}
+
+bool MainWindowLink::Write(QByteArrayView bytes)
+{
+    return m_window.WriteDevice(bytes);
+}
+
+bool MainWindowLink::IsPortOpen() const
+{
+    return m_window.m_serialPort.IsOpen();
+}
+
+bool MainWindowLink::BeginTransaction(const void* owner)
+{
+    return m_window.BeginTransaction(owner);
+}
+
+void MainWindowLink::EndTransaction()
+{
+    m_window.EndTransaction();
+}
+
+void MainWindowLink::PostPageBusy()
+{
+    m_window.PostCommand(CVarnexDlg::ID_PAGE_BUSY);
+}
+
+void MainWindowLink::RequestFullRead()
+{
+    m_window.PostCommand(CVarnexDlg::kBtnRefresh);
+}
+
+ReceiveState MainWindowLink::Receive() const
+{
+    ReceiveState state;
+    state.m_bConnected = m_window.m_bConnected;
+    state.m_bUploadOk = m_window.m_bUploadOk;
+    state.m_bCmdErr = m_window.m_bCmdErr;
+    state.m_bRecvOk = m_window.m_bRecvOk;
+    state.m_nRxTotal = m_window.m_nRxTotal;
+    return state;
+}
+
+void MainWindowLink::ClearReceiveFlags()
+{
+    m_window.m_bConnected = 0;
+    m_window.m_bUploadOk = 0;
+    m_window.m_bCmdErr = 0;
+    m_window.m_bRecvOk = 0;
+}
+
+PageLink* MainPageLink()
+{
+    CVarnexDlg* main = theApp.m_pMainWnd;
+    return main ? &main->PageLinkOf() : nullptr;
+}
