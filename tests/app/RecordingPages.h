@@ -3,6 +3,7 @@
 // for the life of the object.
 #pragma once
 
+#include "TestText.h"
 #include "app/PageRegistry.h"
 #include "platform/Dialog.h"
 
@@ -13,12 +14,6 @@
 #include <QStringList>
 #include <ostream>
 #include <span>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace apptest
 {
