@@ -1,11 +1,12 @@
 #include "pages/basic/PageServer.h"
 
 #include "app/PageRegistry.h"
+#include "link/LineView.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
-#include "link/LineView.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
+#include "pages/kit/Table.h"
 #include "pages/kit/Wire.h"
 #include "platform/StdioFile.h"
 #include "ui/InputPhone.h"
@@ -35,11 +36,20 @@ constexpr kit::Control kControls[] = {
 };
 
 // The list: the row label, the number, and the name (present, not shown).
-struct Column {
-    const char* key;
-    int width;
+constexpr int kColumnWidths[] = { 60, 160, 0 };
+constexpr int kPhoneImages[] = { CPageServer::kIconPhone, CPageServer::kIconFirstPhone };
+constexpr kit::TableSpec kTable {
+    .section = kSection,
+    .headingPattern = "LISTC%d",
+    .widths = kColumnWidths,
+    .rows = CPageServer::kPhoneCount,
+    .rowPrefixKey = "NO_X",
+    .rowPrefixSection = "SYSCHAR",
+    .images = kPhoneImages,
+    .rowImage = 0,
+    .firstRowImage = 1,
+    .gridLines = false,
 };
-constexpr Column kColumns[] = { { "LISTC0", 60 }, { "LISTC1", 160 }, { "LISTC2", 0 } };
 // The widest the page's column of controls grows.
 constexpr int kColumnWidth = 440;
 
@@ -47,42 +57,32 @@ constexpr int kColumnWidth = 440;
 
 CPageServer::CPageServer()
     : m_sender(*this, kDefaultWaitRounds, kit::PageSender::FileBranch::Ignore)
+    , m_frame(*this, kGroup, kIconPage, { kBtnReload })
 {
-    kit::createControls(*this, this, kControls);
-    auto* group = GetDlgItemAs<QGroupBox>(kGroup);
-    m_listPhones = RegisterControl(kList, new CListCtrl(group));
-    m_listPhones->SetSingleSelection(true);
+    kit::createControls(*this, m_frame.body(), kControls);
+    m_frame.placeButtons();
+    m_listPhones = RegisterControl(kList, new CListCtrl(m_frame.body()));
     m_editImei = GetDlgItemAs<QLineEdit>(kEditImei);
     m_chkPwdRebind = GetDlgItemAs<QCheckBox>(kChkPwdRebind);
-    for (int id : { int(kBtnReload), int(kLabelImei), int(kEditImei), int(kChkPwdRebind) })
-        GetDlgItem(id)->setParent(group);
 
-    auto* icon = new QLabel(group);
-    icon->setPixmap(kit::icon(kIconPage).pixmap(32, 32));
-    auto* top = new QHBoxLayout;
-    top->addWidget(icon);
-    top->addStretch();
-    top->addWidget(GetDlgItem(kBtnReload), 0, Qt::AlignBottom);
     auto* imei = new QHBoxLayout;
     imei->addWidget(GetDlgItem(kLabelImei));
     imei->addWidget(m_editImei, 1);
     // The list's columns have fixed widths, so the page's controls keep to a column of
     // their own rather than stretching across a wide window.
     auto* column = new QVBoxLayout;
-    column->addLayout(top);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_listPhones);
     column->addLayout(imei);
     column->addWidget(m_chkPwdRebind);
     column->addStretch(1);
-    auto* columnBox = new QWidget(group);
+    auto* columnBox = new QWidget(m_frame.body());
     columnBox->setLayout(column);
     columnBox->setMaximumWidth(kColumnWidth);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* inner = new QHBoxLayout(group);
-    inner->addWidget(columnBox, 1);
-    inner->addStretch(0);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(group);
+    auto* body = new QHBoxLayout(m_frame.body());
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(columnBox, 1);
+    body->addStretch(0);
 
     m_rows = new kit::RowCommands(*this, *m_listPhones);
     MapCommand(pagectl::kRowEdit, &CPageServer::OnEditPhone);
@@ -97,16 +97,7 @@ bool CPageServer::OnInitDialog()
     CDialog::OnInitDialog();
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kControls, kSection);
-
-    m_listPhones->SetImageList({ kit::icon(kIconPhone), kit::icon(kIconFirstPhone) });
-    m_listPhones->SetExtendedStyle(m_listPhones->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-    for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        m_listPhones->InsertColumn(c,
-            m_ini.GetString(QString::fromLatin1(kColumns[c].key), QString::fromLatin1(kSection)), LVCFMT_LEFT,
-            kColumns[c].width);
-    }
-    for (int r = 0; r < kPhoneCount; ++r)
-        m_listPhones->InsertItem(r, rowLabel(r), r == 0 ? 1 : 0);
+    kit::buildTable(*m_listPhones, m_ini, kTable);
     // The ten rows never change: the list is as tall as they are.
     m_listPhones->setFixedHeight(m_listPhones->horizontalHeader()->sizeHint().height()
         + m_listPhones->verticalHeader()->length() + 2 * m_listPhones->frameWidth() + 2);
@@ -121,7 +112,7 @@ void CPageServer::DoDataExchange(DataExchange& dx)
 
 QString CPageServer::rowLabel(int row)
 {
-    return m_ini.GetString(QStringLiteral("NO_X"), QStringLiteral("SYSCHAR")) + QString::number(row);
+    return kit::rowLabel(m_ini, kTable, row);
 }
 
 void CPageServer::OnRoute(RouteRow row, QByteArrayView text, int index)
@@ -179,41 +170,33 @@ AckResult CPageServer::SendLine(int toFile, QByteArrayView line, CStdioFile* fil
 
 void CPageServer::OnEditPhone()
 {
-    const int r = kit::selectedRow(*m_listPhones, kPhoneCount);
-    if (r < 0)
-        return;
-    DeviceTransaction transaction;
-    if (!transaction)
-        return;
-    CInputPhone dlg(this);
-    dlg.m_strPhone = m_listPhones->GetItemText(r, 1);
-    dlg.m_strName = m_listPhones->GetItemText(r, 2);
-    dlg.m_strTitle = rowLabel(r);
-    if (dlg.DoModal() != IDOK)
-        return;
-    UpdateData(true);
-    // An empty number is the device's delete form; the name goes back on every edit.
-    SendLine(0, wire::format("%%CS%d%s\r", r, dlg.m_strPhone), nullptr, 3000);
-    SendLine(0, wire::format("%%P%2.2d%s\r", r, wire::name(dlg.m_strName)), nullptr, 3000);
-    Reload();
+    m_rows->withRow(m_sender, kPhoneCount, [this](int r) {
+        CInputPhone dlg(this);
+        dlg.m_strPhone = m_listPhones->GetItemText(r, 1);
+        dlg.m_strName = m_listPhones->GetItemText(r, 2);
+        dlg.m_strTitle = rowLabel(r);
+        if (dlg.DoModal() != IDOK)
+            return;
+        UpdateData(true);
+        // An empty number is the device's delete form; the name goes back on every edit.
+        SendLine(0, wire::format("%%CS%d%s\r", r, dlg.m_strPhone), nullptr, 3000);
+        SendLine(0, wire::format("%%P%2.2d%s\r", r, wire::name(dlg.m_strName)), nullptr, 3000);
+        Reload();
+    });
 }
 
 void CPageServer::OnDeletePhone()
 {
-    const int r = kit::selectedRow(*m_listPhones, kPhoneCount);
-    if (r < 0)
-        return;
-    DeviceTransaction transaction;
-    if (!transaction)
-        return;
-    SendLine(0, wire::format("%%CS%d\r", r), nullptr, 2000);
-    SendLine(0, wire::format("%%P%2.2d\r", r), nullptr, 2000);
-    Reload();
+    m_rows->withRow(m_sender, kPhoneCount, [this](int r) {
+        SendLine(0, wire::format("%%CS%d\r", r), nullptr, 2000);
+        SendLine(0, wire::format("%%P%2.2d\r", r), nullptr, 2000);
+        Reload();
+    });
 }
 
 void CPageServer::OnPwdRebind()
 {
-    DeviceTransaction transaction;
+    const DeviceTransaction transaction = m_sender.Transaction();
     if (!transaction) {
         // Nothing was sent: the box goes back to what the device was last told.
         m_chkPwdRebind->setChecked(!m_chkPwdRebind->isChecked());

@@ -6,6 +6,7 @@
 
 #include "app/PageHooks.h"
 #include "link/IniFile.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/PageSender.h"
 #include "platform/Dialog.h"
 
@@ -78,5 +79,6 @@ private:
     QString rowLabel(int row);
 
     kit::PageSender m_sender;
+    kit::PageFrame m_frame;
     kit::RowCommands* m_rows;
 };

@@ -209,7 +209,7 @@ QGridLayout* formLayout(CDialog& page, std::span<const Control> controls, int pa
                 continue; // a frame the page places itself
             w->setLayout(formLayout(page, controls, c.id));
             grid->addWidget(w, row, 0, 1, 2);
-        } else if (c.kind == Kind::Label && c.buddy && page.GetDlgItem(c.buddy)) {
+        } else if ((c.kind == Kind::Label || c.kind == Kind::Check) && c.buddy && page.GetDlgItem(c.buddy)) {
             grid->addWidget(w, row, 0);
             grid->addWidget(pair(c.buddy), row, 1);
             placed.append(c.buddy);
@@ -236,6 +236,9 @@ void loadCaptions(CDialog& page, CIniFile& ini, std::span<const Control> control
             page.SetDlgItemText(c.id, QString::fromUtf8(c.fixed));
         if (c.tip)
             page.SetDlgItemToolTip(c.id, QString::fromUtf8(c.tip));
+        // A control beside a check box is named by the box's caption.
+        if (c.kind == Kind::Check && c.buddy && page.HasDlgItem(c.buddy))
+            page.SetDlgItemAccessibleName(c.buddy, page.GetDlgItemText(c.id));
         if (!c.items.empty() && page.HasDlgItem(c.id)) {
             page.ComboResetContent(c.id);
             for (const char* item : c.items)
@@ -285,9 +288,9 @@ void clear(CDialog& page, std::initializer_list<int> ids)
         clear(page, id);
 }
 
-PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_list<int> buttons)
+PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_list<int> buttons, QWidget* host)
     : m_page(page)
-    , m_group(page.RegisterControl(groupId, new QGroupBox(&page)))
+    , m_group(page.RegisterControl(groupId, new QGroupBox(host ? host : &page)))
     , m_body(new QWidget(m_group))
     , m_top(new QHBoxLayout)
     , m_buttons(buttons)
@@ -300,7 +303,7 @@ PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_li
     column->addLayout(m_top);
     column->addWidget(m_body, 1);
     m_body->setObjectName(QStringLiteral("pageBody"));
-    auto* outer = new QVBoxLayout(&page);
+    auto* outer = new QVBoxLayout(host ? host : &page);
     outer->addWidget(m_group);
 }
 

@@ -65,7 +65,7 @@ struct Control {
     const char* fixed = nullptr; // a caption fixed in the program
     int icon = 0; // icon resource of a button or picture
     const char* tip = nullptr; // a tool tip fixed in the program
-    int buddy = 0; // for a label: the control it names; for an up-down: its edit
+    int buddy = 0; // a label's or check box's control beside it (named by its caption); an up-down's edit
     int parent = 0; // the group box the control sits in; 0: the page body
     bool hidden = false; // hidden at start (the page shows it when it needs it)
     // A combo's items: language keys (read from the caption section), or the texts
@@ -81,7 +81,7 @@ struct Control {
 // that follow each other form one group; controls marked hidden start hidden.
 void createControls(CDialog& page, QWidget* parent, std::span<const Control> controls);
 // A two-column form of the table's controls that sit in parent (0: the page body), in
-// table order: a label and its buddy share a row (an up-down joins its edit), anything
+// table order: a label or check box and its buddy share a row (an up-down joins its edit), anything
 // else takes a row of its own, and a group box that holds controls of the table gets a
 // form of its own, across both columns. Buttons, icons and the page's title group are
 // left to the page.
@@ -110,7 +110,8 @@ void clear(CDialog& page, int id);
 class PageFrame
 {
 public:
-    PageFrame(CDialog& page, int groupId, int iconId, std::initializer_list<int> buttons);
+    // host: where the frame goes, the page itself or a scroller's content.
+    PageFrame(CDialog& page, int groupId, int iconId, std::initializer_list<int> buttons, QWidget* host = nullptr);
     QWidget* group() const { return m_group; }
     QWidget* body() const { return m_body; }
     // Puts the registered buttons into the top row, in order; call once they exist.
