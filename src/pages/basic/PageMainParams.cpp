@@ -14,6 +14,8 @@ using kit::Kind;
 using wire::Coding;
 
 const char* const kSection = "PageMainParams";
+// Wide enough for the longest caption beside a number field.
+constexpr int kContentWidth = 760;
 
 constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kChkCsqAlarm, .kind = Kind::Check, .key = "CSQ_ALARM", .buddy = P::kEditCsqLow }, &P::m_bCsqAlarm,
@@ -72,6 +74,7 @@ CPageMainParams::CPageMainParams()
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
     m_frame.placeButtons();
+    m_frame.setMaximumContentWidth(kContentWidth);
     MapCommand(kBtnSave, &CPageMainParams::OnSave);
     MapCommand(kBtnReload, &CPageMainParams::Reload);
 }

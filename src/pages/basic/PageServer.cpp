@@ -68,21 +68,15 @@ CPageServer::CPageServer()
     auto* imei = new QHBoxLayout;
     imei->addWidget(GetDlgItem(kLabelImei));
     imei->addWidget(m_editImei, 1);
-    // The list's columns have fixed widths, so the page's controls keep to a column of
-    // their own rather than stretching across a wide window.
-    auto* column = new QVBoxLayout;
+    auto* column = new QVBoxLayout(m_frame.body());
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_listPhones);
     column->addLayout(imei);
     column->addWidget(m_chkPwdRebind);
     column->addStretch(1);
-    auto* columnBox = new QWidget(m_frame.body());
-    columnBox->setLayout(column);
-    columnBox->setMaximumWidth(kColumnWidth);
-    auto* body = new QHBoxLayout(m_frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(columnBox, 1);
-    body->addStretch(0);
+    // The list's columns have fixed widths, so the page keeps to a column of its own
+    // rather than stretching across a wide window.
+    m_frame.setMaximumContentWidth(kColumnWidth);
 
     m_rows = new kit::RowCommands(*this, *m_listPhones);
     MapCommand(pagectl::kRowEdit, &CPageServer::OnEditPhone);

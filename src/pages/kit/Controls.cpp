@@ -291,27 +291,37 @@ void clear(CDialog& page, std::initializer_list<int> ids)
 PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_list<int> buttons, QWidget* host)
     : m_page(page)
     , m_group(page.RegisterControl(groupId, new QGroupBox(host ? host : &page)))
-    , m_body(new QWidget(m_group))
+    , m_column(new QWidget(m_group))
+    , m_body(new QWidget(m_column))
     , m_top(new QHBoxLayout)
     , m_buttons(buttons)
 {
-    auto* picture = new QLabel(m_group);
+    auto* picture = new QLabel(m_column);
     picture->setPixmap(icon(iconId).pixmap(32, 32));
     m_top->addWidget(picture);
     m_top->addStretch();
-    auto* column = new QVBoxLayout(m_group);
+    auto* column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_top);
     column->addWidget(m_body, 1);
     m_body->setObjectName(QStringLiteral("pageBody"));
+    auto* across = new QHBoxLayout(m_group);
+    across->addWidget(m_column, 1);
+    across->addStretch(0);
     auto* outer = new QVBoxLayout(host ? host : &page);
     outer->addWidget(m_group);
+}
+
+void PageFrame::setMaximumContentWidth(int width)
+{
+    m_column->setMaximumWidth(width);
 }
 
 void PageFrame::placeButtons()
 {
     for (int id : m_buttons) {
         if (QWidget* button = m_page.GetDlgItem(id)) {
-            button->setParent(m_group);
+            button->setParent(m_column);
             m_top->addWidget(button, 0, Qt::AlignBottom);
         }
     }

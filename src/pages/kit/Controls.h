@@ -116,10 +116,13 @@ public:
     QWidget* body() const { return m_body; }
     // Puts the registered buttons into the top row, in order; call once they exist.
     void placeButtons();
+    // A page whose fields would stretch across a wide window keeps to a column.
+    void setMaximumContentWidth(int width);
 
 private:
     CDialog& m_page;
     QWidget* m_group;
+    QWidget* m_column;
     QWidget* m_body;
     QHBoxLayout* m_top;
     QList<int> m_buttons;
