@@ -149,11 +149,15 @@ template<class Page> struct Line {
     }
     constexpr Line(Maker maker)
         : make(maker)
+        , byPage(true)
     {
     }
     int setting = 0;
     Command command {};
     Maker make = nullptr;
+    // Kept apart from make: comparing a member function pointer with null is no
+    // constant expression in every compiler mode (sanitizer builds).
+    bool byPage = false;
 };
 
 // A Save line resolved against its setting.
@@ -203,7 +207,7 @@ consteval std::array<WireLine<Page>, M> lines(
 {
     std::array<WireLine<Page>, M> out {};
     for (std::size_t i = 0; i < M; ++i) {
-        if (order[i].make) {
+        if (order[i].byPage) {
             out[i].make = order[i].make;
             continue;
         }
