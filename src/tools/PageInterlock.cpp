@@ -12,15 +12,21 @@
 #include "ui/NameLists.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
 
 const char* const kSection = "PageLink";
+// Room a cell leaves around its text.
+constexpr int kCellPadding = 16;
 
 constexpr kit::Control kControls[] = {
     { .id = CPageInterlock::kGroup, .kind = kit::Kind::Group, .key = "TITLE_ILOCK" },
@@ -71,6 +77,24 @@ constexpr kit::Record kRecords[] = {
         .cells = kCells },
 };
 
+// The page's picture: the one its navigation item shows.
+QIcon pagePicture()
+{
+    const QString path = QStringLiteral(":/icons/nav-23-32.png");
+    return QFile::exists(path) ? QIcon(path) : kit::icon(CPageInterlock::kIconRule);
+}
+
+// A name column as wide as it is declared, or as its widest name when that is wider:
+// the widths were chosen for another font, and a cut name is unreadable.
+void fitColumn(CListCtrl& list, int column, const QStringList& names)
+{
+    const QFontMetrics metrics(list.font());
+    int width = list.GetColumnWidth(column);
+    for (const QString& name : names)
+        width = std::max(width, metrics.horizontalAdvance(name) + kCellPadding);
+    list.SetColumnWidth(column, width);
+}
+
 constexpr QByteArrayView kKey = "$ILOCK";
 constexpr int kRecordAt = 6;
 
@@ -80,6 +104,8 @@ CPageInterlock::CPageInterlock()
     : m_sender(*this, kDefaultWaitRounds)
 {
     kit::PageFrame frame(*this, kGroup, kIconRule, { kBtnReload });
+    if (auto* picture = frame.group()->findChild<QLabel*>())
+        picture->setPixmap(pagePicture().pixmap(32, 32));
     kit::createControls(*this, frame.body(), kControls);
     frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);
@@ -113,6 +139,15 @@ bool CPageInterlock::OnInitDialog()
     kit::buildTable(*m_listRules, m_ini, kTable);
     m_imlRules = m_listRules->GetImageList();
     FillActionCombo(m_cboActions);
+    QStringList events;
+    for (int e = 0; e < kEventCount; ++e)
+        events << m_ini.GetString(QStringLiteral("SYS_EVENT%1").arg(e), QStringLiteral("PageEvents"));
+    QStringList actions;
+    for (int a = 0; a < m_cboActions->count(); ++a)
+        actions << m_cboActions->itemText(a);
+    fitColumn(*m_listRules, kColEventName, events);
+    fitColumn(*m_listRules, kColActionName, actions);
+    fitColumn(*m_listRules, kColResetEventName, events);
     kit::loadCaptions(*this, m_ini, kControls, kSection);
     m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -113,9 +114,21 @@ TEST_F(InterlockPage, TwelveRulesEightColumnsAndTheirCaptions)
     ASSERT_EQ(list().GetColumnCount(), 8);
     const int widths[] = { 60, 1, 120, 1, 140, 140, 0, 140 };
     const char* headings[] = { "Rule", "", "On event", "", "Run action", "Time-out", "", "Reset event" };
+    const QFontMetrics metrics(list().font());
     for (int c = 0; c < 8; ++c) {
-        EXPECT_EQ(list().GetColumnWidth(c), widths[c]) << c;
         EXPECT_EQ(list().GetColumnHeading(c), headings[c]) << c;
+        if (c == CPageInterlock::kColEventName || c == CPageInterlock::kColActionName
+            || c == CPageInterlock::kColResetEventName)
+            EXPECT_GE(list().GetColumnWidth(c), widths[c]) << c;
+        else
+            EXPECT_EQ(list().GetColumnWidth(c), widths[c]) << c;
+    }
+    // every name fits its column whole
+    for (int a = 0; a < 112; ++a)
+        EXPECT_LT(metrics.horizontalAdvance(actionItem(a)), list().GetColumnWidth(CPageInterlock::kColActionName)) << a;
+    for (int e = 0; e < 87; ++e) {
+        EXPECT_LT(metrics.horizontalAdvance(eventName(e)), list().GetColumnWidth(CPageInterlock::kColEventName)) << e;
+        EXPECT_LT(metrics.horizontalAdvance(eventName(e)), list().GetColumnWidth(CPageInterlock::kColResetEventName));
     }
     for (int n = 0; n < 12; ++n) {
         EXPECT_EQ(list().GetItemText(n, 0), QString::number(n));
