@@ -149,6 +149,7 @@ bool CPageInterlock::OnInitDialog()
     fitColumn(*m_listRules, kColActionName, actions);
     fitColumn(*m_listRules, kColResetEventName, events);
     kit::loadCaptions(*this, m_ini, kControls, kSection);
+    SetDlgItemAccessibleName(kList, GetDlgItemText(kGroup));
     m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
 
     // Twelve rows that never change: the list is as tall and as wide as they are.

@@ -137,6 +137,7 @@ TEST_F(InterlockPage, TwelveRulesEightColumnsAndTheirCaptions)
     }
     EXPECT_EQ(page.m_imlRules.size(), 1);
     EXPECT_EQ(page.GetDlgItemAs<QGroupBox>(CPageInterlock::kGroup)->title(), "Programmable interlocks");
+    EXPECT_EQ(list().accessibleName(), "Programmable interlocks");
     EXPECT_TRUE(page.m_btnReload->toolTip().contains("Reload"));
     // the action names' list: all 112 items, never shown
     EXPECT_EQ(page.m_cboActions->count(), 112);
@@ -293,6 +294,15 @@ TEST_F(InterlockPage, CancelOrNoSelectedRuleSendsNothing)
     EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Modal), 1);
     EXPECT_TRUE(link.log.isEmpty());
     EXPECT_EQ(row(3), shown(12, 5, 0, "60")); // and no reload
+
+    // while another operation holds the device, neither opens nor sends anything
+    DeviceTransaction other(&link);
+    ASSERT_TRUE(other);
+    page.OnEditRule();
+    page.OnDeleteRule();
+    EXPECT_EQ(link.refused, 2);
+    EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Modal), 1);
+    EXPECT_TRUE(link.log.isEmpty());
 }
 
 TEST_F(InterlockPage, DeleteSendsTheRuleNumberThenReloads)
