@@ -6,6 +6,7 @@
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
 #include "platform/ScriptedPrompts.h"
+#include "tools/PageInterlock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,6 +63,8 @@ struct World {
         CRegSetting().SetComPath(1, config.filePath(QStringLiteral("no-such-tty")));
         for (const PageInfo& info : pagetables::kPages)
             PageRegistry::Register<TouchingPage>(info.id);
+        // The pages that are built take their own places, so their parsers see every line.
+        PageRegistry::Register<CPageInterlock>(PageId::Interlock);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

@@ -17,6 +17,9 @@ const QByteArray kLive = "live ";
 const QByteArray kDump = "dump ";
 const QByteArray kCommand = "command ";
 const QByteArray kArrow = " => ";
+// A key without a stored line: in a group, listed but not sent until a command sets
+// it; in a command, the key's line is removed.
+const QByteArray kAbsent = "!";
 const QByteArray kAssignmentSeparator = " ; ";
 
 // The leading command word of a pattern: what it matches literally before its first
@@ -128,6 +131,16 @@ bool SimModel::loadText(const QByteArray& utf8, const QString& name, QString* er
             if (!parseCommand(text->mid(kCommand.size()), where, error)) {
                 return false;
             }
+        } else if (!group.isEmpty() && text->startsWith(kAbsent)) {
+            const QByteArray key = text->mid(kAbsent.size()).trimmed();
+            if (key.isEmpty()) {
+                *error = where + QStringLiteral(": \"!\" needs a key");
+                return false;
+            }
+            QList<QByteArray>& keys = m_groups[group];
+            if (!keys.contains(key)) {
+                keys.append(key);
+            }
         } else if (!group.isEmpty()) {
             const StoredLine stored = splitKey(*text);
             QList<QByteArray>& keys = m_groups[group];
@@ -198,14 +211,20 @@ bool SimModel::parseCommand(const QByteArray& text, const QString& where, QStrin
     return true;
 }
 
-bool SimModel::parseTemplate(const QByteArray& text, int captures, Template* out, QString* why)
+bool SimModel::parseTemplate(const QByteArray& line, int captures, Template* out, QString* why)
 {
-    if (text.isEmpty()) {
+    if (line.isEmpty()) {
         *why = QStringLiteral("an empty stored line");
         return false;
     }
     QByteArray keyText;
     QByteArray restText;
+    out->remove = line.startsWith(kAbsent);
+    const QByteArray text = out->remove ? line.mid(kAbsent.size()).trimmed() : line;
+    if (text.isEmpty()) {
+        *why = QStringLiteral("\"!\" needs a key");
+        return false;
+    }
     const int bar = findOutsideBraces(text, "|");
     if (bar >= 0) {
         keyText = text.left(bar);
@@ -249,6 +268,10 @@ bool SimModel::parseTemplate(const QByteArray& text, int captures, Template* out
         }
         return true;
     };
+    if (out->remove && !restText.isEmpty()) {
+        *why = QStringLiteral("a removed key takes no line");
+        return false;
+    }
     return parse(keyText, &out->key) && parse(restText, &out->rest);
 }
 
@@ -290,7 +313,7 @@ std::optional<QList<StoredLine>> SimModel::apply(const QByteArray& command) cons
             if (!key || !rest) {
                 break;
             }
-            changes.append({ *key, *key + *rest });
+            changes.append({ *key, assignment.remove ? QByteArray() : *key + *rest });
         }
         if (changes.size() == rule.assignments.size()) {
             return changes;

@@ -45,7 +45,7 @@ public:
     const QHash<QByteArray, QByteArray>& initialLines() const { return m_initial; }
 
     // The stored lines a setting command (without its '%') changes, or nothing when no
-    // rule takes it. Rules with the longest leading command word are tried first.
+    // rule takes it; an empty line removes its key's line. Rules with the longest leading command word are tried first.
     std::optional<QList<StoredLine>> apply(const QByteArray& command) const;
 
 private:
@@ -61,6 +61,7 @@ private:
     struct Template {
         QList<Segment> key;
         QList<Segment> rest;
+        bool remove = false; // the key's line goes: the device no longer reports it
     };
     struct Rule {
         QRegularExpression pattern;

@@ -108,11 +108,18 @@ TEST_F(SimDeviceTest, SettingCommandsComeBackInDumps)
         { "%CS0", "%DUMP_PHONE", "$CS0 " },
         { "%P03Alice", "%DUMPP", "$CSNAME3 Alice" },
         { "%PWDREBIND1", "%DUMPP", "$SYSPWDBIND 1" },
+        { "%ILOCK7,1,2,3,4", "%DUMP_TIMER", "$ILOCK7,1,2,3,4" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ask(c.command), (Lines { "CMD OK" })) << c.command.constData();
         EXPECT_TRUE(ask(c.request).contains(c.line)) << c.line.constData();
     }
+    // A deleted entry is no longer reported at all.
+    EXPECT_EQ(ask("%ILOCK7"), (Lines { "CMD OK" }));
+    const Lines rules = ask("%DUMP_TIMER");
+    EXPECT_FALSE(rules.contains("$ILOCK7,1,2,3,4"));
+    EXPECT_FALSE(rules.contains("$ILOCK7"));
+    EXPECT_TRUE(rules.contains("$ILOCK11,86,111,86,5"));
 
     // A framed block takes effect at its commit.
     EXPECT_EQ(ask("%STARTCMD"), (Lines { "CMD OK" }));

@@ -40,6 +40,8 @@ command NTPZONE([^,]*),(.*) => $NTP_ZONE {1} ; $NTP_OFFT {2}
 command SOSALARMSMS(.*) => $SSOS_SMS|{1}
 command X(.*) => $X {1}
 command XYZ(\d) => $XYZ {1}
+command ILOCK(\d+),(.*) => $ILOCK{1:d},{2}
+command ILOCK(\d+) => !$ILOCK{1:d}
 )",
         QStringLiteral("t.txt"), &error))
         << qPrintable(error);
@@ -60,6 +62,9 @@ command XYZ(\d) => $XYZ {1}
         // The longer command word wins over the rule written before it.
         { "XYZ1", QList<StoredLine> { { "$XYZ", "$XYZ 1" } } },
         { "XYZA", QList<StoredLine> { { "$X", "$X YZA" } } },
+        { "ILOCK04,2,17,0,30", QList<StoredLine> { { "$ILOCK4", "$ILOCK4,2,17,0,30" } } },
+        // a removed key: an empty line, which no dump sends
+        { "ILOCK7", QList<StoredLine> { { "$ILOCK7", "" } } },
         { "CSX", std::nullopt },
         { "BASEPRIO=1,123", std::nullopt },
     };
@@ -81,6 +86,8 @@ TEST(SimModelTest, SaysWhereAFileIsWrong)
         { "command CS(\\d) => $CS{1:x}", QStringLiteral("t.txt:1: \"{1:x}\" names no capture") },
         { "command CS(\\d)", QStringLiteral("t.txt:1: a command needs a pattern") },
         { "dump A B", QStringLiteral("t.txt:1: a dump request is one word") },
+        { "dump A\n!", QStringLiteral("t.txt:2: \"!\" needs a key") },
+        { "command CS(\\d) => !$CS{1} 1", QStringLiteral("t.txt:1: a removed key takes no line") },
         { "boot \xe2\x82\xac\xf0\x9f\x98\x80", QStringLiteral("t.txt:1: text without a GBK form") },
     };
     for (const Case& c : cases) {
