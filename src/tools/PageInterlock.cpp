@@ -25,8 +25,6 @@ namespace
 {
 
 const char* const kSection = "PageLink";
-// Room a cell leaves around its text.
-constexpr int kCellPadding = 16;
 
 constexpr kit::Control kControls[] = {
     { .id = CPageInterlock::kGroup, .kind = kit::Kind::Group, .key = "TITLE_ILOCK" },
@@ -66,16 +64,14 @@ constexpr kit::FieldCell kCells[] = {
     { 3, CPageInterlock::kColResetEvent, kit::CellFrom::Number },
     { 3, CPageInterlock::kColResetEventName, kit::CellFrom::Lookup, kEventName },
 };
-// The record as ParseInterlockRow is given it: already past the key.
-constexpr kit::Record kRecords[] = {
-    { .key = "",
-        .at = 0,
-        .fields = 5,
-        .indexSize = 64,
-        .valueSize = 64,
-        .index = kit::Index::Leading,
-        .cells = kCells },
-};
+// The record as ParseInterlockRow is given it: the text past the key.
+constexpr kit::Record kRecord { .key = "$ILOCK",
+    .at = 6,
+    .fields = 5,
+    .indexSize = 64,
+    .valueSize = 64,
+    .index = kit::Index::Leading,
+    .cells = kCells };
 
 // The page's picture: the one its navigation item shows.
 QIcon pagePicture()
@@ -84,28 +80,13 @@ QIcon pagePicture()
     return QFile::exists(path) ? QIcon(path) : kit::icon(CPageInterlock::kIconRule);
 }
 
-// A name column as wide as it is declared, or as its widest name when that is wider:
-// the widths were chosen for another font, and a cut name is unreadable.
-void fitColumn(CListCtrl& list, int column, const QStringList& names)
-{
-    const QFontMetrics metrics(list.font());
-    int width = list.GetColumnWidth(column);
-    for (const QString& name : names)
-        width = std::max(width, metrics.horizontalAdvance(name) + kCellPadding);
-    list.SetColumnWidth(column, width);
-}
-
-constexpr QByteArrayView kKey = "$ILOCK";
-constexpr int kRecordAt = 6;
-
 } // namespace
 
 CPageInterlock::CPageInterlock()
     : m_sender(*this, kDefaultWaitRounds)
 {
     kit::PageFrame frame(*this, kGroup, kIconRule, { kBtnReload });
-    if (auto* picture = frame.group()->findChild<QLabel*>())
-        picture->setPixmap(pagePicture().pixmap(32, 32));
+    frame.setPicture(pagePicture());
     kit::createControls(*this, frame.body(), kControls);
     frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);
@@ -124,9 +105,10 @@ CPageInterlock::CPageInterlock()
     body->addLayout(row);
     body->addStretch(1);
 
-    // A right click opens the row menu through the kit; a double click comes here.
-    m_rows = new kit::RowCommands(*this, *m_listRules, 0);
+    // Both clicks come to the page's own handlers; the kit holds the row menu.
+    m_rows = new kit::RowCommands(*this, *m_listRules, 0, false);
     connect(m_listRules, &CListCtrl::listDoubleClicked, this, &CPageInterlock::OnListDblClk);
+    connect(m_listRules, &CListCtrl::listRightClicked, this, &CPageInterlock::OnListRClick);
     MapCommand(pagectl::kRowEdit, &CPageInterlock::OnEditRule);
     MapCommand(pagectl::kRowDelete, &CPageInterlock::OnDeleteRule);
     MapCommand(kBtnReload, &CPageInterlock::Reload);
@@ -145,9 +127,10 @@ bool CPageInterlock::OnInitDialog()
     QStringList actions;
     for (int a = 0; a < m_cboActions->count(); ++a)
         actions << m_cboActions->itemText(a);
-    fitColumn(*m_listRules, kColEventName, events);
-    fitColumn(*m_listRules, kColActionName, actions);
-    fitColumn(*m_listRules, kColResetEventName, events);
+    // The widths were chosen for another font; a cut name is unreadable.
+    kit::fitColumn(*m_listRules, kColEventName, events);
+    kit::fitColumn(*m_listRules, kColActionName, actions);
+    kit::fitColumn(*m_listRules, kColResetEventName, events);
     kit::loadCaptions(*this, m_ini, kControls, kSection);
     SetDlgItemAccessibleName(kList, GetDlgItemText(kGroup));
     m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
@@ -165,8 +148,8 @@ bool CPageInterlock::OnInitDialog()
 void CPageInterlock::ParseLine(QByteArrayView line)
 {
     const LineView view(line);
-    if (view.has(kKey))
-        ParseInterlockRow(view.from(kRecordAt));
+    if (view.has(kRecord.key))
+        ParseInterlockRow(view.from(kRecord.at));
 }
 
 void CPageInterlock::ParseInterlockRow(QByteArrayView text)
@@ -178,7 +161,7 @@ void CPageInterlock::ParseInterlockRow(QByteArrayView text)
         }
         return m_ini.GetString(QStringLiteral("SYS_EVENT%1").arg(value), QStringLiteral("PageEvents"));
     };
-    kit::applyRecords(*m_listRules, LineView(text), kRecords, kit::Match::First, kRuleCount, {}, lookup);
+    kit::applyRecord(*m_listRules, text, kRecord, kRuleCount, {}, lookup);
 }
 
 void CPageInterlock::BlankRules()

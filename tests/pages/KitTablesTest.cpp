@@ -8,6 +8,7 @@
 #include "pages/kit/Table.h"
 #include "ui/DataTipListCtrl.h"
 
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -134,4 +135,21 @@ TEST_F(KitTable, RecordsWriteOnlyRowsTheTableHas)
         }
         EXPECT_EQ(handled, c.row >= 0 ? 1 : 0) << c.line;
     }
+}
+
+TEST_F(KitTable, ARecordOnTextPastItsKeyAndColumnsThatFitTheirNames)
+{
+    const kit::TableSpec spec { .section = "T", .headingPattern = "C%d", .widths = kWidths, .rows = 4 };
+    kit::buildTable(list, ini, spec);
+    constexpr kit::FieldCell cells[] = { { 1, 1 } };
+    const kit::Record record { .key = "$R", .at = 2, .fields = 2, .index = kit::Index::Leading, .cells = cells };
+    EXPECT_TRUE(kit::applyRecord(list, "2,two", record, 4));
+    EXPECT_EQ(cell(2, 1), "two");
+    EXPECT_FALSE(kit::applyRecord(list, "9,nine", record, 4));
+
+    const QString longName(60, QLatin1Char('W'));
+    kit::fitColumn(list, 1, { QStringLiteral("a"), longName });
+    EXPECT_GT(list.GetColumnWidth(1), QFontMetrics(list.font()).horizontalAdvance(longName));
+    kit::fitColumn(list, 0, { QStringLiteral("a") });
+    EXPECT_EQ(list.GetColumnWidth(0), 40) << "a column never narrows";
 }

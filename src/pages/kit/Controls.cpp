@@ -293,12 +293,12 @@ PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_li
     , m_group(page.RegisterControl(groupId, new QGroupBox(host ? host : &page)))
     , m_column(new QWidget(m_group))
     , m_body(new QWidget(m_column))
+    , m_picture(new QLabel(m_column))
     , m_top(new QHBoxLayout)
     , m_buttons(buttons)
 {
-    auto* picture = new QLabel(m_column);
-    picture->setPixmap(icon(iconId).pixmap(32, 32));
-    m_top->addWidget(picture);
+    m_picture->setPixmap(icon(iconId).pixmap(32, 32));
+    m_top->addWidget(m_picture);
     m_top->addStretch();
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +310,11 @@ PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_li
     across->addStretch(0);
     auto* outer = new QVBoxLayout(host ? host : &page);
     outer->addWidget(m_group);
+}
+
+void PageFrame::setPicture(const QIcon& picture)
+{
+    m_picture->setPixmap(picture.pixmap(32, 32));
 }
 
 void PageFrame::setMaximumContentWidth(int width)

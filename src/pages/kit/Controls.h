@@ -24,6 +24,7 @@
 class CDialog;
 class CIniFile;
 class QGridLayout;
+class QLabel;
 class QHBoxLayout;
 class QToolButton;
 class QWidget;
@@ -118,12 +119,15 @@ public:
     void placeButtons();
     // A page whose fields would stretch across a wide window keeps to a column.
     void setMaximumContentWidth(int width);
+    // Another picture than the icon resource (the page's navigation picture).
+    void setPicture(const QIcon& picture);
 
 private:
     CDialog& m_page;
     QWidget* m_group;
     QWidget* m_column;
     QWidget* m_body;
+    QLabel* m_picture;
     QHBoxLayout* m_top;
     QList<int> m_buttons;
 };

@@ -11,7 +11,7 @@
 namespace kit
 {
 
-RowCommands::RowCommands(CDialog& page, CListCtrl& list, int editCommand)
+RowCommands::RowCommands(CDialog& page, CListCtrl& list, int editCommand, bool openMenuOnRightClick)
     : QObject(&list)
     , m_page(page)
     , m_list(list)
@@ -19,7 +19,8 @@ RowCommands::RowCommands(CDialog& page, CListCtrl& list, int editCommand)
     if (editCommand) {
         connect(&list, &CListCtrl::listDoubleClicked, this, [this, editCommand] { m_page.PostCommand(editCommand); });
     }
-    connect(&list, &CListCtrl::listRightClicked, this, [this](const QPoint& pos) { openMenu(pos); });
+    if (openMenuOnRightClick)
+        connect(&list, &CListCtrl::listRightClicked, this, [this](const QPoint& pos) { openMenu(pos); });
 }
 
 void RowCommands::setMenu(QList<MenuItem> items)

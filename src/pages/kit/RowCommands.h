@@ -37,8 +37,9 @@ class RowCommands : public QObject
     Q_OBJECT
 
 public:
-    // editCommand 0: a double click does nothing.
-    RowCommands(CDialog& page, CListCtrl& list, int editCommand = pagectl::kRowEdit);
+    // editCommand 0: a double click does nothing. openMenuOnRightClick false: the page
+    // handles right clicks itself (its own handler then calls openMenu).
+    RowCommands(CDialog& page, CListCtrl& list, int editCommand = pagectl::kRowEdit, bool openMenuOnRightClick = true);
 
     // The items of the right-click menu; none: a right click opens nothing.
     void setMenu(QList<MenuItem> items);

@@ -9,6 +9,8 @@
 #include "ui/DataTipListCtrl.h"
 
 #include <QColor>
+#include <QFontMetrics>
+#include <algorithm>
 
 namespace kit
 {
@@ -140,6 +142,66 @@ RecordFields readRecord(const LineView& line, const Record& record)
     return out;
 }
 
+namespace
+{
+
+void fillRow(CListCtrl& list, const Record& record, const RecordFields& fields, const RecordHandler& handler,
+    const Lookup& lookup)
+{
+    const int row = int(fields.row);
+    for (const FieldCell& cell : record.cells) {
+        const QByteArrayView value = fields.field(cell.field);
+        QString text;
+        switch (cell.from) {
+        case CellFrom::Text:
+            text = wire::decode(value);
+            break;
+        case CellFrom::Number:
+            text = QString::number(leadingInt(value));
+            break;
+        case CellFrom::Name:
+            text = wire::decode(value, wire::Coding::Name);
+            break;
+        case CellFrom::Lookup:
+            text = lookup ? lookup(cell.lookup, leadingInt(value)) : QString();
+            break;
+        }
+        setCell(list, row, cell.column, text);
+    }
+    if (handler)
+        handler(record, fields);
+}
+
+bool isTableRow(const CListCtrl& list, qint64 row, int rows)
+{
+    return row >= 0 && row < rows && row < list.GetItemCount();
+}
+
+} // namespace
+
+bool applyRecord(CListCtrl& list, QByteArrayView text, const Record& record, int rows, const RecordHandler& handler,
+    const Lookup& lookup)
+{
+    Record fromStart = record;
+    fromStart.at = 0;
+    const RecordFields fields = readRecord(LineView(text), fromStart);
+    if (!isTableRow(list, fields.row, rows))
+        return false;
+    fillRow(list, record, fields, handler, lookup);
+    return true;
+}
+
+void fitColumn(CListCtrl& list, int column, const QStringList& texts)
+{
+    // Room a cell leaves around its text.
+    constexpr int kCellPadding = 16;
+    const QFontMetrics metrics(list.font());
+    int width = list.GetColumnWidth(column);
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(text) + kCellPadding);
+    list.SetColumnWidth(column, width);
+}
+
 int applyRecords(CListCtrl& list, const LineView& line, std::span<const Record> records, Match match, int rows,
     const RecordHandler& handler, const Lookup& lookup)
 {
@@ -149,30 +211,8 @@ int applyRecords(CListCtrl& list, const LineView& line, std::span<const Record> 
             continue;
         ++acted;
         const RecordFields fields = readRecord(line, record);
-        if (fields.row >= 0 && fields.row < rows && fields.row < list.GetItemCount()) {
-            const int row = int(fields.row);
-            for (const FieldCell& cell : record.cells) {
-                const QByteArrayView value = fields.field(cell.field);
-                QString text;
-                switch (cell.from) {
-                case CellFrom::Text:
-                    text = wire::decode(value);
-                    break;
-                case CellFrom::Number:
-                    text = QString::number(leadingInt(value));
-                    break;
-                case CellFrom::Name:
-                    text = wire::decode(value, wire::Coding::Name);
-                    break;
-                case CellFrom::Lookup:
-                    text = lookup ? lookup(cell.lookup, leadingInt(value)) : QString();
-                    break;
-                }
-                setCell(list, row, cell.column, text);
-            }
-            if (handler)
-                handler(record, fields);
-        }
+        if (isTableRow(list, fields.row, rows))
+            fillRow(list, record, fields, handler, lookup);
         if (match == Match::First)
             break;
     }

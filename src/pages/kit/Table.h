@@ -23,6 +23,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <span>
 
@@ -117,6 +118,16 @@ RecordFields readRecord(const LineView& line, const Record& record);
 using RecordHandler = std::function<void(const Record& record, const RecordFields& fields)>;
 // The text of a looked-up cell (an event name for an event number...).
 using Lookup = std::function<QString(int lookup, int value)>;
+
+// One record on text that already starts where its fields do (a parser that cut the
+// key off itself): the cells of its row are set and handler runs, as applyRecords does.
+// False when the row is not one of the table's.
+bool applyRecord(CListCtrl& list, QByteArrayView text, const Record& record, int rows,
+    const RecordHandler& handler = {}, const Lookup& lookup = {});
+
+// Widens column to its widest text when the declared width cuts one (names shown in a
+// font the widths were not chosen for); a column never narrows.
+void fitColumn(CListCtrl& list, int column, const QStringList& texts);
 
 // Runs the records on one line: the first record whose key is in the line acts
 // (Match::First) or every one does. Returns how many acted; a record whose row is not
