@@ -61,19 +61,30 @@ protected:
 
         m_dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = m_dlg.get();
+        QObject::connect(m_device.get(), &sim::SimDevice::output, m_dlg.get(),
+            [this](const QByteArray& bytes) { m_output += bytes; });
         m_dlg->OnInitDialog();
         ASSERT_TRUE(m_dlg->m_serialPort.IsOpen());
         m_device->start();
-        ASSERT_TRUE(pumpUntil([&] { return m_dlg->m_bLoggedIn && read(); }));
-        // The login prompt of the boot and the read posted at start-up may each lead to
-        // a full read: wait until the device has heard nothing new for a while.
-        qsizetype count = -1;
-        for (int i = 0; i < 40 && count != m_device->commands().size(); ++i) {
-            count = m_device->commands().size();
-            pumpFor(400);
-        }
+        ASSERT_TRUE(pumpUntil([&] { return m_dlg->m_bLoggedIn && read() && settled(); }));
         ASSERT_TRUE(read());
         m_heard = m_device->commands().size();
+    }
+
+    // Every login the device granted has been followed by a full read that the window
+    // has seen to its end, everything the device sent has reached the window, no send
+    // waits, and the events those lines posted have run without sending anything more.
+    bool settled()
+    {
+        const auto complete = [this] {
+            return m_output.count("DUMPR END") >= m_output.count("Login Success") && m_output.count("Login Success") > 0
+                && m_dlg->m_nRxTotal >= m_output.size() && m_dlg->WaitDepth() == 0 && !m_dlg->InTransaction();
+        };
+        if (!complete())
+            return false;
+        const qsizetype heard = m_device->received().size();
+        QCoreApplication::processEvents();
+        return complete() && m_device->received().size() == heard;
     }
 
     void TearDown() override
@@ -107,6 +118,7 @@ protected:
     ScriptedPrompts m_prompts;
     std::unique_ptr<CVarnexDlg> m_dlg;
     qsizetype m_heard = 0;
+    QByteArray m_output; // everything the device sent
 };
 
 } // namespace pagetest
