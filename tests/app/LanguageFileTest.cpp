@@ -19,7 +19,7 @@ namespace
 QDir fragmentsDir()
 {
     // This file is tests/app/<name>.cpp; the fragments are res/lang of the same tree.
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../res/lang")));
+    return QDir(QString::fromLocal8Bit(qgetenv("GWX_SOURCE")) + QStringLiteral("/res/lang"));
 }
 
 TEST(LanguageFragments, EachSectionLivesInOneFragmentAndIsPlainAscii)

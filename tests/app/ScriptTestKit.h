@@ -116,8 +116,7 @@ protected:
     {
         CRegSetting().SetCommPort(0);
         CVarnexDlg& dlg = start(!portOpen);
-        dlg.m_ini.SetFileName(
-            QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../res/lang/sysmsg.ini"));
+        dlg.m_ini.SetFileName(QString::fromLocal8Bit(qgetenv("GWX_SOURCE")) + QStringLiteral("/res/lang/sysmsg.ini"));
         g_strCommFail = sysMsg("COMM_FAIL");
         settle();
         m_device.clearReceived();

@@ -37,8 +37,7 @@ protected:
     {
         CVarnexDlg& dlg = start(closedPort);
         // The boxes' texts as the program ships them.
-        dlg.m_ini.SetFileName(
-            QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../res/lang/sysmsg.ini"));
+        dlg.m_ini.SetFileName(QString::fromLocal8Bit(qgetenv("GWX_SOURCE")) + QStringLiteral("/res/lang/sysmsg.ini"));
         g_strCommFail = sysMsg("COMM_FAIL");
         EXPECT_FALSE(g_strCommFail.isEmpty());
         if (!closedPort) {

@@ -22,7 +22,7 @@ public:
         ASSERT_TRUE(m_config->isValid() && m_work->isValid());
         setenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit().constData(), 1);
 
-        const QDir fragments(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../res/lang"));
+        const QDir fragments(QString::fromLocal8Bit(qgetenv("GWX_SOURCE")) + QStringLiteral("/res/lang"));
         QByteArray joined;
         for (const QString& name : fragments.entryList({ QStringLiteral("*.ini") }, QDir::Files, QDir::Name)) {
             QFile part(fragments.filePath(name));
