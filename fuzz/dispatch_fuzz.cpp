@@ -8,6 +8,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
+#include "tools/WeekTimerPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,7 @@ struct World {
         // The pages that are built take their own places, so their parsers see every line.
         PageRegistry::Register<CPageInterlock>(PageId::Interlock);
         PageRegistry::Register<CPageMTimer>(PageId::MTimer);
+        PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

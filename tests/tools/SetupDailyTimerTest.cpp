@@ -44,18 +44,17 @@ TEST_F(TimerEditor, EachKindShowsAndCaptionsItsOwnFields)
         int monthItems, dayItems; // items of 1646 and 1647
     };
     const Case cases[] = {
-        { 0, "Clock timers", { false, false, false, false, false, false, true, true }, "Minute", "Month", "Day", 13,
+        { 0, "Clock timers", { false, false, false, false, false, false, true, true }, "Minute", "Month", "Date", 13,
             31 },
         { 1, "Minute spans", { true, true, false, true, true, true, false, false }, "Minute span", "From hour",
             "To hour", 24, 24 },
         { 2, "Second spans", { true, true, false, true, true, true, false, false }, "Second span", "From hour",
             "To hour", 24, 24 },
-        { 3, "Weekly timer", { false, true, true, false, false, false, true, true }, "Minute", "Weekday", "Day", 13,
+        { 3, "Weekly timer", { false, true, true, false, false, false, true, true }, "Minute", "Weekday", "Date", 13,
             31 },
-        { 4, "Monthly timer", { false, true, false, true, true, true, true, true }, "Minute", "Month", "Day of month",
-            13, 31 },
+        { 4, "Monthly timer", { false, true, false, true, true, true, true, true }, "Minute", "Month", "Day", 13, 31 },
         // any other kind edits a daily clock timer
-        { 7, "Clock timers", { false, false, false, false, false, false, true, true }, "Minute", "Month", "Day", 13,
+        { 7, "Clock timers", { false, false, false, false, false, false, true, true }, "Minute", "Month", "Date", 13,
             31 },
     };
     for (const Case& c : cases) {
