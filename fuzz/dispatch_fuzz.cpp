@@ -8,6 +8,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
+#include "tools/PageUserCmd.h"
 #include "tools/WeekTimerPage.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ struct World {
         PageRegistry::Register<CPageInterlock>(PageId::Interlock);
         PageRegistry::Register<CPageMTimer>(PageId::MTimer);
         PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
+        PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
