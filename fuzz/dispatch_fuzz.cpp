@@ -7,6 +7,9 @@
 #include "link/RegSetting.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
+#include "tools/PageMTimer.h"
+#include "tools/PageUserCmd.h"
+#include "tools/WeekTimerPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +68,9 @@ struct World {
             PageRegistry::Register<TouchingPage>(info.id);
         // The pages that are built take their own places, so their parsers see every line.
         PageRegistry::Register<CPageInterlock>(PageId::Interlock);
+        PageRegistry::Register<CPageMTimer>(PageId::MTimer);
+        PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
+        PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
