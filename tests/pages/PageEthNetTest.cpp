@@ -66,6 +66,7 @@ TEST_F(EthNetPage, CaptionsGroupsAndTheServerList)
     EXPECT_EQ(page.ComboGetCount(P::kCboProtocol), 2);
     EXPECT_EQ(page.ComboGetCurSel(P::kCboProtocol), -1);
     EXPECT_EQ(page.ComboGetCount(P::kCboRange2End), 24);
+    EXPECT_EQ(page.GetDlgItem(P::kCboRange1Start)->accessibleName(), "Ethernet only between these hours (1, from)");
 }
 
 TEST_F(EthNetPage, EachAnswerShowsInItsControl)

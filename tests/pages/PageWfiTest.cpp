@@ -67,6 +67,7 @@ TEST_F(WfiPage, CaptionsTheListAndTheHiddenControls)
     EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(P::kEditMac)->isReadOnly());
     EXPECT_EQ(page.ComboGetCount(P::kCboRange2End), 24);
     EXPECT_EQ(page.ComboGetLBText(P::kCboRange2End, 23), "23");
+    EXPECT_EQ(page.GetDlgItem(P::kCboRange2End)->accessibleName(), "Wi-Fi only between these hours (2, to)");
 }
 
 TEST_F(WfiPage, EachAnswerShowsInItsControl)

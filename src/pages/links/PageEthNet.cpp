@@ -286,6 +286,12 @@ bool CPageEthNet::OnInitDialog()
     CDialog::OnInitDialog();
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
+    // The hour lists have no labels of their own: they are named after their box.
+    const QString hours = GetDlgItemText(kChkTimeRange);
+    SetDlgItemAccessibleName(kCboRange1Start, hours + QStringLiteral(" (1, from)"));
+    SetDlgItemAccessibleName(kCboRange1End, hours + QStringLiteral(" (1, to)"));
+    SetDlgItemAccessibleName(kCboRange2Start, hours + QStringLiteral(" (2, from)"));
+    SetDlgItemAccessibleName(kCboRange2End, hours + QStringLiteral(" (2, to)"));
     // Filled lists start without a selection, as their members do.
     kit::clearSelection(*this, { kCboProtocol, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     kit::buildTable(*m_listServers, m_ini, kTable);

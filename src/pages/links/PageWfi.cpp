@@ -236,6 +236,12 @@ bool CPageWfi::OnInitDialog()
         m_listAps->SetItemData(r, reinterpret_cast<quintptr>(&m_apKeys[r]));
     }
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
+    // The hour lists have no labels of their own: they are named after their box.
+    const QString hours = GetDlgItemText(kChkTimeEn);
+    SetDlgItemAccessibleName(kCboRange1Start, hours + QStringLiteral(" (1, from)"));
+    SetDlgItemAccessibleName(kCboRange1End, hours + QStringLiteral(" (1, to)"));
+    SetDlgItemAccessibleName(kCboRange2Start, hours + QStringLiteral(" (2, from)"));
+    SetDlgItemAccessibleName(kCboRange2End, hours + QStringLiteral(" (2, to)"));
     // Filled lists start without a selection, as their members do.
     kit::clearSelection(*this, { kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
