@@ -5,6 +5,12 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
+#include "pages/links/PageComm2.h"
+#include "pages/links/PageEmail.h"
+#include "pages/links/PageEthNet.h"
+#include "pages/links/PageMmsEmail.h"
+#include "pages/links/PageWfi.h"
+#include "pages/links/PageWifiAp.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -71,6 +77,12 @@ struct World {
         PageRegistry::Register<CPageMTimer>(PageId::MTimer);
         PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
         PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
+        PageRegistry::Register<CPageWfi>(PageId::Wfi);
+        PageRegistry::Register<CPageWifiAp>(PageId::WifiAp);
+        PageRegistry::Register<CPageEthNet>(PageId::EthNet);
+        PageRegistry::Register<CPageComm2>(PageId::Comm2);
+        PageRegistry::Register<CPageEmail>(PageId::Email);
+        PageRegistry::Register<CPageMmsEmail>(PageId::MmsEmail);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
