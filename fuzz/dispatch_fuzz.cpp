@@ -5,6 +5,13 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
+#include "pages/basic/PageAlarmParams.h"
+#include "pages/basic/PageAllSms.h"
+#include "pages/basic/PageModem.h"
+#include "pages/basic/PageSos.h"
+#include "pages/basic/PageSysPrio.h"
+#include "pages/basic/PageSystem.h"
+#include "pages/basic/PageUart0.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 
@@ -65,6 +72,13 @@ struct World {
             PageRegistry::Register<TouchingPage>(info.id);
         // The pages that are built take their own places, so their parsers see every line.
         PageRegistry::Register<CPageInterlock>(PageId::Interlock);
+        PageRegistry::Register<CPageAllSms>(PageId::AllSms);
+        PageRegistry::Register<CPageSysPrio>(PageId::SysPrio);
+        PageRegistry::Register<CPageSystem>(PageId::System);
+        PageRegistry::Register<CPageSos>(PageId::Sos);
+        PageRegistry::Register<CPageUart0>(PageId::Uart0);
+        PageRegistry::Register<CPageAlarmParams>(PageId::AlarmParams);
+        PageRegistry::Register<CPageModem>(PageId::Modem);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
