@@ -47,10 +47,15 @@ void buildColumns(CListCtrl& list, CIniFile& ini, int textWidth)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
     list.SetImageList({ kit::icon(P::kIconText) });
-    list.InsertColumn(
-        0, ini.GetString(QStringLiteral("LISTC0"), QString::fromLatin1(kSection)), LVCFMT_LEFT, kLabelWidth);
-    list.InsertColumn(
-        1, ini.GetString(QStringLiteral("LISTC1"), QString::fromLatin1(kSection)), LVCFMT_LEFT, textWidth);
+    const int widths[] = { kLabelWidth, textWidth };
+    for (int c = 0; c < 2; ++c) {
+        const QString heading = ini.GetString(QStringLiteral("LISTC%1").arg(c), QString::fromLatin1(kSection));
+        // A data-tip list gives its headings tips.
+        if (auto* tips = qobject_cast<CDataTipListCtrl*>(&list))
+            tips->InsertColumnWithTip(c, heading, LVCFMT_LEFT, widths[c]);
+        else
+            list.InsertColumn(c, heading, LVCFMT_LEFT, widths[c]);
+    }
 }
 
 } // namespace

@@ -138,6 +138,9 @@ bool CPageSos::OnInitDialog()
     buildMaskList(*m_listSmsMask, ini, "LIST0C7", rowLabel);
     buildMaskList(*m_listRingMask, ini, "LIST0C8", rowLabel);
     showMasks();
+    m_listNumber->setAccessibleName(m_listNumber->GetColumnHeading(1));
+    m_listSmsMask->setAccessibleName(m_listSmsMask->GetColumnHeading(0));
+    m_listRingMask->setAccessibleName(m_listRingMask->GetColumnHeading(0));
     SetDlgItemAccessibleName(kEditAlarmSms, QStringLiteral("SOS alarm text"));
     SetDlgItemText(kGroup, QStringLiteral("SOS"));
     return true;
