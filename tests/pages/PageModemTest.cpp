@@ -205,3 +205,21 @@ TEST_F(ModemOnSim, ASaveRoundTripsAndNoDisplayShowsThePinOrPuk)
     EXPECT_EQ(m_page->ComboGetCurSel(P::kComboWorkMode), 1);
     EXPECT_EQ(m_device->storedLine("$PINC"), "$PINC 8642");
 }
+
+TEST_F(ModemPage, SaveAndReloadWhileAnotherOperationHoldsTheDeviceSendNothing)
+{
+    page.ParseLine("$PINC 7391");
+    {
+        DeviceTransaction other(&link);
+        ASSERT_TRUE(other);
+        page.OnSave();
+        page.Reload();
+    }
+    EXPECT_TRUE(link.log.isEmpty());
+    EXPECT_EQ(link.refused, 2);
+    EXPECT_EQ(page.GetDlgItemText(P::kEditPin), "7391") << "a refused reload blanks nothing";
+    // a save's own reload joins its operation
+    page.OnSave();
+    EXPECT_EQ(link.sent.last(), "%DUMP_SYS\r%DUMP_M2M\r");
+    EXPECT_FALSE(link.InTransaction());
+}

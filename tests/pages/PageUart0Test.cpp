@@ -65,3 +65,12 @@ TEST_F(Uart0Page, ScriptBeforeAnyReadHasNoParityAndAnEmptySpeed)
     EXPECT_TRUE(testkit::matchesGolden(pagetest::scriptOf(page), "pages/CPageUart0/script.txt"));
     EXPECT_TRUE(link.log.isEmpty());
 }
+
+TEST_F(Uart0Page, SaveWhileAnotherOperationHoldsTheDeviceSendsNothing)
+{
+    DeviceTransaction other(&link);
+    ASSERT_TRUE(other);
+    page.OnSave();
+    EXPECT_TRUE(link.log.isEmpty());
+    EXPECT_EQ(link.refused, 1);
+}

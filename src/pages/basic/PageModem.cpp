@@ -148,12 +148,20 @@ void CPageModem::ResetControls()
 
 void CPageModem::Reload()
 {
+    // The dump request waits for its answer: one device operation, joined by a Save's.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     ResetControls();
     SendLine(0, wire::format("%%DUMP_SYS\r%%DUMP_M2M\r"), nullptr, 0);
 }
 
 void CPageModem::OnSave()
 {
+    // The block and the reload after it are one device operation.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     WriteSettings(0, nullptr);
     Reload();
 }

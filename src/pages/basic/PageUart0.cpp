@@ -73,12 +73,20 @@ void CPageUart0::ResetControls()
 
 void CPageUart0::Reload()
 {
+    // The dump request waits for its answer: one device operation, joined by a Save's.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     ResetControls();
     SendLine(0, wire::format("%%DUMP_SYS\r"), nullptr, 0);
 }
 
 void CPageUart0::OnSave()
 {
+    // The block and the reload after it are one device operation.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     WriteSettings(0, nullptr);
     Reload();
 }
