@@ -11,6 +11,13 @@
 #include "pages/links/PageMmsEmail.h"
 #include "pages/links/PageWfi.h"
 #include "pages/links/PageWifiAp.h"
+#include "pages/basic/PageAlarmParams.h"
+#include "pages/basic/PageAllSms.h"
+#include "pages/basic/PageModem.h"
+#include "pages/basic/PageSos.h"
+#include "pages/basic/PageSysPrio.h"
+#include "pages/basic/PageSystem.h"
+#include "pages/basic/PageUart0.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -83,6 +90,13 @@ struct World {
         PageRegistry::Register<CPageComm2>(PageId::Comm2);
         PageRegistry::Register<CPageEmail>(PageId::Email);
         PageRegistry::Register<CPageMmsEmail>(PageId::MmsEmail);
+        PageRegistry::Register<CPageAllSms>(PageId::AllSms);
+        PageRegistry::Register<CPageSysPrio>(PageId::SysPrio);
+        PageRegistry::Register<CPageSystem>(PageId::System);
+        PageRegistry::Register<CPageSos>(PageId::Sos);
+        PageRegistry::Register<CPageUart0>(PageId::Uart0);
+        PageRegistry::Register<CPageAlarmParams>(PageId::AlarmParams);
+        PageRegistry::Register<CPageModem>(PageId::Modem);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

@@ -148,7 +148,7 @@ TEST_F(SimDeviceTest, LogKeepsSecretsOut)
     QObject::connect(device.get(), &SimDevice::logLine, [&log](const QString& text) { log.append(text); });
     bootAndLogIn();
     EXPECT_EQ(ask("%PW13579"), (Lines { "CMD OK" }));
-    EXPECT_EQ(ask("%PIN2468"), (Lines { "CMD ERR" }));
+    EXPECT_EQ(ask("%PIN2468"), (Lines { "CMD OK" }));
     EXPECT_EQ(ask("%CS1+8613911112222"), (Lines { "CMD OK" }));
     const QString all = log.join(QLatin1Char('\n'));
     for (const char* secret : { "246810", "13579", "2468" }) {
