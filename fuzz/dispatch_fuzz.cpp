@@ -7,6 +7,7 @@
 #include "link/RegSetting.h"
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
+#include "pages/io/PagePriotab.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 
@@ -69,6 +70,7 @@ struct World {
         PageRegistry::Register<CPageInterlock>(PageId::Interlock);
         PageRegistry::Register<CPageDinSetup>(PageId::DinSetup);
         PageRegistry::Register<CPageDinParams>(PageId::DinParams);
+        PageRegistry::Register<CPagePriotab>(PageId::Priotab);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
