@@ -5,6 +5,7 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
+#include "pages/io/PageDinAlarm.h"
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PagePriotab.h"
@@ -71,6 +72,7 @@ struct World {
         PageRegistry::Register<CPageDinSetup>(PageId::DinSetup);
         PageRegistry::Register<CPageDinParams>(PageId::DinParams);
         PageRegistry::Register<CPagePriotab>(PageId::Priotab);
+        PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
