@@ -8,6 +8,7 @@
 #include "pages/io/PageDinAlarm.h"
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
+#include "pages/io/PageGPIO.h"
 #include "pages/io/PagePriotab.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
@@ -73,6 +74,7 @@ struct World {
         PageRegistry::Register<CPageDinParams>(PageId::DinParams);
         PageRegistry::Register<CPagePriotab>(PageId::Priotab);
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
+        PageRegistry::Register<CPageGPIO>(PageId::GPIO);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

@@ -2,6 +2,7 @@
 
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
+#include "pages/io/ScrollRequest.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/Wire.h"
@@ -174,28 +175,7 @@ void CPagePriotab::ExportScript(CStdioFile& file)
 
 int CPagePriotab::ScrollPosition(int orientation, int code, int track) const
 {
-    const QScrollBar* bar = m_scroller.bar(orientation);
-    if (!bar)
-        return 0;
-    const int position = bar->value();
-    switch (code) {
-    case kit::FormScroller::LineUp:
-        return qMax(bar->minimum(), position - 1);
-    case kit::FormScroller::LineDown:
-        return qMin(bar->maximum(), position + 1);
-    case kit::FormScroller::PageUp:
-        return qMax(bar->minimum(), position - bar->pageStep());
-    case kit::FormScroller::PageDown:
-        return qMin(bar->maximum(), position + bar->pageStep());
-    case kit::FormScroller::ThumbTrack:
-        return track;
-    case kit::FormScroller::Top:
-        return bar->minimum();
-    case kit::FormScroller::Bottom:
-        return bar->maximum();
-    default:
-        return position;
-    }
+    return io::scrollRequestPosition(m_scroller.bar(orientation), code, track);
 }
 
 int CPagePriotab::HexValue(char c)
