@@ -219,4 +219,11 @@ TEST_F(DinAlarmOnSim, AFullReadFillsTheTextsAndAnEditAndTheBoxRoundTrip)
     m_page->m_chkSmsMemo->click();
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_device->storedLine("$DINSMS_MEMO") == "$DINSMS_MEMO 0"; }));
     EXPECT_THAT(heard(), ElementsAre("%DINSMSMEMO0"));
+
+    // an answer that ticks the box through the receive path sends nothing back
+    const QByteArray answer = "$DINSMS_MEMO 1\r\n";
+    m_dlg->OnCommData(answer.constData(), int(answer.size()));
+    pagetest::pumpFor(300);
+    EXPECT_TRUE(m_page->m_chkSmsMemo->isChecked());
+    EXPECT_TRUE(heard().isEmpty());
 }
