@@ -18,6 +18,11 @@
 #include "pages/basic/PageSysPrio.h"
 #include "pages/basic/PageSystem.h"
 #include "pages/basic/PageUart0.h"
+#include "pages/io/PageDinAlarm.h"
+#include "pages/io/PageDinParams.h"
+#include "pages/io/PageDinSetup.h"
+#include "pages/io/PageGPIO.h"
+#include "pages/io/PagePriotab.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -97,6 +102,11 @@ struct World {
         PageRegistry::Register<CPageUart0>(PageId::Uart0);
         PageRegistry::Register<CPageAlarmParams>(PageId::AlarmParams);
         PageRegistry::Register<CPageModem>(PageId::Modem);
+        PageRegistry::Register<CPageDinSetup>(PageId::DinSetup);
+        PageRegistry::Register<CPageDinParams>(PageId::DinParams);
+        PageRegistry::Register<CPagePriotab>(PageId::Priotab);
+        PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
+        PageRegistry::Register<CPageGPIO>(PageId::GPIO);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

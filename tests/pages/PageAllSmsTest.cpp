@@ -198,16 +198,16 @@ protected:
 
 TEST_F(AllSmsOnSim, AnEditAndADeleteRoundTripThroughTheDevice)
 {
-    EXPECT_EQ(m_page->m_listSms->GetItemText(7, 1), "Pump fault");
+    EXPECT_EQ(m_page->m_listSms->GetItemText(7, 1), "Pump stopped");
     EXPECT_EQ(m_page->m_listSysChar->GetItemText(102, 1), "END");
     m_page->m_listSms->SetItemState(7, LVIS_SELECTED, LVIS_SELECTED);
     m_prompts.queueModal([](CDialog& dialog) {
-        dialog.SetDlgItemText(CInputSms::kEditText, QStringLiteral("Pump stopped"));
+        dialog.SetDlgItemText(CInputSms::kEditText, QStringLiteral("Pump restarted"));
         dialog.OnOK();
     });
     m_page->OnEditText();
     ASSERT_TRUE(hears("%SYSCHAR_DUMP"));
-    EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->m_listSms->GetItemText(7, 1) == "Pump stopped"; }));
+    EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->m_listSms->GetItemText(7, 1) == "Pump restarted"; }));
     heard();
     m_page->OnDeleteText();
     ASSERT_TRUE(hears("%SYSCHAR_DUMP"));

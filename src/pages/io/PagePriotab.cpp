@@ -1,0 +1,192 @@
+#include "pages/io/PagePriotab.h"
+
+#include "app/PageRegistry.h"
+#include "link/LineView.h"
+#include "pages/io/ScrollRequest.h"
+#include "pages/kit/Cells.h"
+#include "pages/kit/Readers.h"
+#include "pages/kit/Wire.h"
+#include "ui/XListCtrl.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace
+{
+
+using P = CPagePriotab;
+const char* const kSection = "PageDinPrio";
+
+constexpr kit::Control kControls[] = {
+    { .id = P::kGroup, .kind = kit::Kind::Group, .key = "Title" },
+    { .id = P::kBtnReload, .kind = kit::Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" },
+    { .id = P::kBtnSave, .kind = kit::Kind::Button, .key = "Save", .section = "Buttons", .icon = kit::kIconSave },
+};
+
+constexpr int kContentWidth = 560;
+
+QIcon pagePicture()
+{
+    const QString path = QStringLiteral(":/icons/nav-03-32.png");
+    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconSms);
+}
+
+void buildGrid(CXListCtrl& grid, const QString& corner)
+{
+    grid.SetSingleSelection(true);
+    grid.SetExtendedStyle(grid.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    grid.InsertColumn(0, corner + QStringLiteral("->"), LVCFMT_LEFT, 60);
+    for (int k = 1; k <= P::kInputCount; ++k)
+        grid.InsertColumn(k, QString::number(k - 1), LVCFMT_LEFT, 30);
+    for (int r = 0; r < P::kPhoneCount; ++r)
+        grid.InsertItem(r, QStringLiteral("CS%1").arg(r));
+    // Ten rows that never change: the grid is as tall and as wide as they are.
+    int width = 2 * grid.frameWidth() + grid.verticalHeader()->width();
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+        width += grid.GetColumnWidth(c);
+    grid.setFixedSize(width + 2,
+        grid.horizontalHeader()->sizeHint().height() + grid.verticalHeader()->length() + 2 * grid.frameWidth() + 2);
+}
+
+} // namespace
+
+CPagePriotab::CPagePriotab()
+    : m_sender(*this, kDefaultWaitRounds)
+    , m_scroller(*this, { 1000, 600 })
+    , m_frame(*this, kGroup, kIconSms, { kBtnReload, kBtnSave }, m_scroller.content())
+{
+    m_frame.setPicture(pagePicture());
+    kit::createControls(*this, m_frame.body(), kControls);
+    m_frame.placeButtons();
+    m_listSms = RegisterControl(kListSms, new CXListCtrl(m_frame.body()));
+    m_listRing = RegisterControl(kListRing, new CXListCtrl(m_frame.body()));
+
+    auto* grids = new QGridLayout;
+    grids->setContentsMargins(0, 0, 0, 0);
+    const auto picture = [this](int icon) {
+        auto* label = new QLabel(m_frame.body());
+        label->setPixmap(kit::icon(icon).pixmap(32, 32));
+        return label;
+    };
+    grids->addWidget(picture(kIconSms), 0, 0, Qt::AlignTop);
+    grids->addWidget(m_listSms, 0, 1);
+    grids->addWidget(picture(kIconRing), 0, 2, Qt::AlignTop);
+    grids->addWidget(m_listRing, 0, 3);
+    grids->setColumnStretch(4, 1);
+    auto* body = new QVBoxLayout(m_frame.body());
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addLayout(grids);
+    body->addStretch(1);
+    // The form is larger than the page on purpose (it scrolls); its buttons stay beside
+    // the grids rather than at the far edge of the enlarged form.
+    m_frame.setMaximumContentWidth(kContentWidth);
+
+    MapCommand(kBtnSave, &CPagePriotab::OnSave);
+    MapCommand(kBtnReload, &CPagePriotab::Reload);
+}
+
+bool CPagePriotab::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    kit::openLanguageFile(m_ini);
+    kit::loadCaptions(*this, m_ini, kControls, kSection);
+    const QString corner = m_ini.GetString(QStringLiteral("LIST0C0"), QString::fromLatin1(kSection));
+    buildGrid(*m_listSms, corner);
+    buildGrid(*m_listRing, corner);
+    SetDlgItemAccessibleName(kListSms, QStringLiteral("Messages"));
+    SetDlgItemAccessibleName(kListRing, QStringLiteral("Calls"));
+    m_scroller.setup();
+    return true;
+}
+
+void CPagePriotab::OnRoute(RouteRow row, QByteArrayView text, int index)
+{
+    (void)index;
+    if (row == RouteRow::R5)
+        SetPriorityMask(text, 0);
+    else if (row == RouteRow::R6)
+        SetPriorityMask(text, 1);
+}
+
+void CPagePriotab::SetPriorityMask(QByteArrayView text, int list)
+{
+    const LineView value(text);
+    const int index = kit::leadingInt(value.text().first(qMin<qsizetype>(2, value.size())));
+    if (index < kFirstIndex || index >= kFirstIndex + kPhoneCount)
+        return;
+    // A mask of up to four digits is a 16-bit one, of five to eight a 32-bit one; a
+    // longer one is no mask.
+    const QByteArrayView mask = value.from(3);
+    if (mask.size() > 8)
+        return;
+    const quint32 bits = kit::paddedHexMask(mask, mask.size() <= 4 ? 4 : 8, '0');
+    kit::showMask(list == 0 ? *m_listSms : *m_listRing, index - kFirstIndex, bits, 1, kInputCount);
+}
+
+void CPagePriotab::ResetControls()
+{
+    kit::blank(*m_listSms, 1, kInputCount, 0, kPhoneCount - 1);
+    kit::blank(*m_listRing, 1, kInputCount, 0, kPhoneCount - 1);
+}
+
+void CPagePriotab::Reload()
+{
+    ResetControls();
+    // The answers may fill the grids while this waits.
+    SendLine(0, wire::format("%%DUMP_PRIOTB\r"), nullptr, 0);
+}
+
+void CPagePriotab::OnSave()
+{
+    m_sender.PostPageBusy();
+    WriteSettings(0, nullptr);
+    Reload();
+}
+
+AckResult CPagePriotab::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds)
+{
+    return m_sender.SendLine(toFile, line, file, rounds);
+}
+
+void CPagePriotab::WriteSettings(int toFile, CStdioFile* file)
+{
+    kit::SettingBlock block(m_sender, toFile, file);
+    if (!block)
+        return;
+    // Each row reads its cells just before it goes; the command numbers the phone from 0.
+    for (int r = 0; r < kPhoneCount; ++r) {
+        const quint32 sms = kit::readMask(*m_listSms, r, 1, kInputCount);
+        const quint32 ring = kit::readMask(*m_listRing, r, 1, kInputCount);
+        block.Line(wire::format("%%DINPRIO=%d,%4.4x,%4.4x\r", r, sms, ring), 4000);
+    }
+    block.Commit();
+}
+
+void CPagePriotab::ExportScript(CStdioFile& file)
+{
+    SendLine(1, wire::format("\r\n//Page digital alarm prio table\r\n"), &file, 0);
+    UpdateData(true);
+    WriteSettings(1, &file);
+}
+
+int CPagePriotab::ScrollPosition(int orientation, int code, int track) const
+{
+    return io::scrollRequestPosition(m_scroller.bar(orientation), code, track);
+}
+
+int CPagePriotab::HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+GWX_REGISTER_PAGE(CPagePriotab, PageId::Priotab)
