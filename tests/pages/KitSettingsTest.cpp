@@ -82,6 +82,7 @@ TEST_F(KitSettings, TheTableMakesItsControls)
     EXPECT_NE(page.GetDlgItemAs<QPlainTextEdit>(K::kMemo), nullptr);
     EXPECT_EQ(page.ComboGetCount(K::kCombo), 2);
     EXPECT_EQ(page.ComboGetLBText(K::kCombo, 1), "second");
+    EXPECT_EQ(page.ComboGetCurSel(K::kCombo), -1) << "nothing chosen before an answer";
     EXPECT_TRUE(page.GetDlgItem(K::kHidden)->isHidden());
     EXPECT_FALSE(page.GetDlgItem(K::kEdit)->isHidden());
     page.CheckDlgButton(K::kRadioA, 1);

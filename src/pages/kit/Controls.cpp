@@ -244,6 +244,9 @@ void loadCaptions(CDialog& page, CIniFile& ini, std::span<const Control> control
             for (const char* item : c.items)
                 page.ComboAddString(
                     c.id, c.fixedItems ? QString::fromUtf8(item) : ini.GetString(QString::fromLatin1(item), section));
+            // A list starts with nothing chosen, as its member (-1) says, until the device
+            // or the user chooses.
+            page.ComboSetCurSel(c.id, -1);
         }
     }
 }
