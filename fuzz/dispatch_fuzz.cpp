@@ -5,6 +5,7 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
+#include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
@@ -67,6 +68,7 @@ struct World {
         // The pages that are built take their own places, so their parsers see every line.
         PageRegistry::Register<CPageInterlock>(PageId::Interlock);
         PageRegistry::Register<CPageBuzzer>(PageId::Buzzer);
+        PageRegistry::Register<CPageBattery>(PageId::Battery);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
