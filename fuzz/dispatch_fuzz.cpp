@@ -7,6 +7,7 @@
 #include "link/RegSetting.h"
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
+#include "pages/sensors/PageHumidity.h"
 #include "pages/sensors/PageTemp.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
@@ -71,6 +72,7 @@ struct World {
         PageRegistry::Register<CPageBuzzer>(PageId::Buzzer);
         PageRegistry::Register<CPageBattery>(PageId::Battery);
         PageRegistry::Register<CPageTemp>(PageId::Temp);
+        PageRegistry::Register<CPageHumidity>(PageId::Humidity);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
