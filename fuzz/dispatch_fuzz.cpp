@@ -8,6 +8,7 @@
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
 #include "pages/sensors/PageHumidity.h"
+#include "pages/sensors/PageISensorName.h"
 #include "pages/sensors/PageTemp.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
@@ -73,6 +74,7 @@ struct World {
         PageRegistry::Register<CPageBattery>(PageId::Battery);
         PageRegistry::Register<CPageTemp>(PageId::Temp);
         PageRegistry::Register<CPageHumidity>(PageId::Humidity);
+        PageRegistry::Register<CPageISensorName>(PageId::ISensorName);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
