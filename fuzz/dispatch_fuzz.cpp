@@ -7,6 +7,7 @@
 #include "link/RegSetting.h"
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
+#include "pages/sensors/PageExtHumi.h"
 #include "pages/sensors/PageExtTemp.h"
 #include "pages/sensors/PageHumidity.h"
 #include "pages/sensors/PageISensorName.h"
@@ -77,6 +78,7 @@ struct World {
         PageRegistry::Register<CPageHumidity>(PageId::Humidity);
         PageRegistry::Register<CPageISensorName>(PageId::ISensorName);
         PageRegistry::Register<CPageExtTemp>(PageId::ExtTemp);
+        PageRegistry::Register<CPageExtHumi>(PageId::ExtHumi);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
