@@ -23,6 +23,13 @@
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
 #include "pages/io/PagePriotab.h"
+#include "pages/sensors/PageBattery.h"
+#include "pages/sensors/PageBuzzer.h"
+#include "pages/sensors/PageExtHumi.h"
+#include "pages/sensors/PageExtTemp.h"
+#include "pages/sensors/PageHumidity.h"
+#include "pages/sensors/PageISensorName.h"
+#include "pages/sensors/PageTemp.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -107,6 +114,13 @@ struct World {
         PageRegistry::Register<CPagePriotab>(PageId::Priotab);
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
+        PageRegistry::Register<CPageBuzzer>(PageId::Buzzer);
+        PageRegistry::Register<CPageBattery>(PageId::Battery);
+        PageRegistry::Register<CPageTemp>(PageId::Temp);
+        PageRegistry::Register<CPageHumidity>(PageId::Humidity);
+        PageRegistry::Register<CPageISensorName>(PageId::ISensorName);
+        PageRegistry::Register<CPageExtTemp>(PageId::ExtTemp);
+        PageRegistry::Register<CPageExtHumi>(PageId::ExtHumi);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

@@ -1,0 +1,117 @@
+#include "pages/sensors/PageBuzzer.h"
+
+#include "app/PageRegistry.h"
+#include "pages/kit/Settings.h"
+
+#include <QFile>
+#include <QGridLayout>
+
+namespace
+{
+
+using P = CPageBuzzer;
+using kit::Kind;
+
+const char* const kSection = "PageBuzzer";
+constexpr int kContentWidth = 520;
+
+constexpr kit::Setting<P> kSettings[] = {
+    { { .id = P::kChkEnable, .kind = Kind::Check, .key = "SOUND_EN" }, &P::m_bBuzzerEnable, kit::flag("$IBUZ "),
+        "%%BUZEN%d\r" },
+    { { .id = P::kLabelTime, .kind = Kind::Label, .key = "BUZT", .buddy = P::kEditTime } },
+    { { .id = P::kEditTime, .kind = Kind::Edit }, &P::m_strBuzzerTime, kit::text("$BUZZERT ", 9), "%%BUZT%s\r" },
+    { { .id = P::kBtnSave, .kind = Kind::Button, .key = "Save", .section = "Buttons", .icon = kit::kIconSave } },
+};
+
+// The device answers the enable as "$IBUZ" and the time as "$BUZZERT"; the first key
+// found wins.
+constexpr auto kParse = kit::keyRules(kSettings, { P::kChkEnable, P::kEditTime });
+constexpr auto kSave = kit::lines(kSettings, { P::kChkEnable, P::kEditTime });
+
+QIcon pagePicture()
+{
+    const QString path = QStringLiteral(":/icons/nav-16-32.png");
+    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconPage);
+}
+
+} // namespace
+
+CPageBuzzer::CPageBuzzer()
+    : m_sender(*this, kSendRounds)
+    , m_frame(*this, kGroup, kIconPage, { kBtnSave })
+{
+    m_frame.setPicture(pagePicture());
+    kit::createControls(*this, m_frame.body(), kSettings);
+    m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
+    m_frame.placeButtons();
+    m_frame.setMaximumContentWidth(kContentWidth);
+    MapCommand(kBtnSave, &CPageBuzzer::OnSave);
+}
+
+bool CPageBuzzer::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    kit::openLanguageFile(m_ini);
+    kit::loadCaptions(*this, m_ini, kSettings, kSection);
+    SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("Title"), QString::fromLatin1(kSection)));
+    return true;
+}
+
+void CPageBuzzer::DoDataExchange(DataExchange& dx)
+{
+    kit::exchange(dx, *this, kSettings);
+}
+
+void CPageBuzzer::OnRoute(RouteRow row, QByteArrayView text, int index)
+{
+    (void)index;
+    if (row == RouteRow::C7 || row == RouteRow::C8)
+        ParseLine(text);
+}
+
+void CPageBuzzer::ParseLine(QByteArrayView line)
+{
+    kit::applyKeyRules(*this, LineView(line), kParse, kit::Match::First);
+}
+
+void CPageBuzzer::ResetControls()
+{
+    kit::reset(*this, kSettings);
+}
+
+void CPageBuzzer::OnSave()
+{
+    // The block, the clearing and the read-back are one operation of the page.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
+    UpdateData(true);
+    m_sender.PostPageBusy();
+    WriteSettings(0, nullptr);
+    ResetControls();
+    SendLine(0, wire::format("%%DUMP_SYS\r"), nullptr, kSendRounds);
+}
+
+void CPageBuzzer::WriteSettings(int toFile, CStdioFile* file)
+{
+    UpdateData(true);
+    kit::SettingBlock block(m_sender, toFile, file);
+    if (!block)
+        return;
+    kit::writeLines(*this, block, kSave);
+    block.Commit();
+}
+
+AckResult CPageBuzzer::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds)
+{
+    return m_sender.SendLine(toFile, line, file, rounds);
+}
+
+void CPageBuzzer::ExportScript(CStdioFile& file)
+{
+    SendLine(1, wire::format("\r\n//Page Buzzer Siren\r\n"), &file, 0);
+    UpdateData(true);
+    WriteSettings(1, &file);
+}
+
+GWX_REGISTER_PAGE(CPageBuzzer, PageId::Buzzer)
