@@ -1,9 +1,8 @@
 // One test main for every test program: widgets run on the offscreen platform so the
 // tests need no display, and no test may block on a modal.
 #include <QApplication>
-#include <gmock/gmock.h>
-
 #include <cstdlib>
+#include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {

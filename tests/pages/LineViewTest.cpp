@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(LineViewTest, ReadsPastTheEndAsNulAndEmpty)
 {
     const LineView line("$CS3");

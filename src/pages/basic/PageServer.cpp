@@ -1,9 +1,9 @@
 #include "pages/basic/PageServer.h"
 
 #include "app/PageRegistry.h"
+#include "link/LineView.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
-#include "link/LineView.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Wire.h"
