@@ -8,6 +8,24 @@ function(gwx_warnings target)
   target_compile_options(${target} PRIVATE ${GWX_WARNINGS})
 endfunction()
 
+# gwx_precompile(<target> [<more headers>...]): the target precompiles
+# cmake/pch/GwxPrecompiled.h (and the headers given), named through an include path.
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without, which shows a unit that leans on
+# the precompiled header for an include of its own.
+# gcc 12 does not keep the headers' own warning pragmas in a precompiled header, so the
+# flow warnings that libstdc++ and Qt switch off for their string code (false alarms there)
+# would fire in every target that precompiles; they are off where a target precompiles.
+set(GWX_PCH_WARNINGS)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  set(GWX_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+
+function(gwx_precompile target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+  target_precompile_headers(${target} PRIVATE <GwxPrecompiled.h> ${ARGN})
+  target_compile_options(${target} PRIVATE ${GWX_PCH_WARNINGS})
+endfunction()
+
 # gwx_library(<name> <folder> [RECURSE] [DEPS <targets>...])
 function(gwx_library name folder)
   cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
@@ -25,11 +43,39 @@ function(gwx_library name folder)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
+  set(qrcs ${files})
+  list(FILTER qrcs INCLUDE REGEX "\\.qrc$")
+  list(FILTER files EXCLUDE REGEX "\\.qrc$")
   add_library(${name} STATIC ${files})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   gwx_warnings(${name})
+  gwx_precompile(${name})
+  if(qrcs)
+    gwx_resources(${name} ${qrcs})
+  endif()
 endfunction()
+
+# gwx_resources(<library> <qrc files>...): the resource files compiled into a library of
+# their own that <library> links. A generated source in <library> itself would wait for
+# every library that <library> links to be built (and its precompiled header with it),
+# which made the libraries of src/ build one after another. The code that uses the
+# resources names them with Q_INIT_RESOURCE, which pulls them out of the archive.
+function(gwx_resources target)
+  add_library(${target}_qrc STATIC ${ARGN})
+  set_target_properties(${target}_qrc PROPERTIES AUTORCC ON AUTOMOC OFF)
+  target_link_libraries(${target}_qrc PRIVATE Qt6::Core)
+  target_link_libraries(${target} PUBLIC ${target}_qrc)
+endfunction()
+
+# Every program that ctest runs depends on gwx_test_programs, so a build of that target
+# alone (the sanitizer pass of ./test) builds what the tests need and nothing else.
+add_custom_target(gwx_test_programs)
+
+# The test programs' own sources are compiled with -Og: their code generation at -O2 was
+# half of their compile time and buys nothing, while the code under test keeps the
+# build type's flags in its libraries.
+set(GWX_TEST_OPTIONS -Og)
 
 # gwx_tests(<name> <folder> [DEPS <targets>...]): one GoogleTest program per test folder.
 function(gwx_tests name folder)
@@ -41,6 +87,12 @@ function(gwx_tests name folder)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE gwx_testmain ${ARG_DEPS})
   gwx_warnings(${name})
+  # All test programs share one precompiled header (tests/CMakeLists.txt), so a test
+  # folder added later gets it too.
+  target_precompile_headers(${name} REUSE_FROM gwx_testpch)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+  target_compile_options(${name} PRIVATE ${GWX_TEST_OPTIONS} ${GWX_PCH_WARNINGS})
+  add_dependencies(gwx_test_programs ${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
@@ -59,5 +111,6 @@ function(gwx_fuzzer name source corpus)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   gwx_warnings(${name})
+  add_dependencies(gwx_test_programs ${name})
   add_test(NAME ${name}.corpus COMMAND ${name} ${corpus})
 endfunction()

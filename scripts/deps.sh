@@ -4,7 +4,7 @@ GWX_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-multimedia-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   xvfb xauth
 )
 

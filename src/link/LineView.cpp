@@ -14,4 +14,3 @@ QByteArrayView LineView::from(qsizetype k) const
         k = 0;
     return k < m_text.size() ? m_text.sliced(k) : QByteArrayView();
 }
-

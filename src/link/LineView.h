@@ -33,4 +33,3 @@ public:
 private:
     QByteArrayView m_text;
 };
-

@@ -1,7 +1,7 @@
 #include "link/ModemInfo.h"
 
-#include "link/Numbers.h"
 #include "link/ComInfo.h"
+#include "link/Numbers.h"
 #include "link/RegistryEx.h"
 
 #include <QByteArray>
