@@ -20,6 +20,7 @@
 #include "pages/links/PageComm2.h"
 #include "pages/links/PageEmail.h"
 #include "pages/links/PageEthNet.h"
+#include "pages/links/PageMbusParams.h"
 #include "pages/links/PageMmsEmail.h"
 #include "pages/links/PageMqttEvents.h"
 #include "pages/links/PageWfi.h"
@@ -109,6 +110,7 @@ struct World {
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
         PageRegistry::Register<CPageMqttEvents>(PageId::MqttEvents);
+        PageRegistry::Register<CPageMbusParams>(PageId::MbusParams);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
