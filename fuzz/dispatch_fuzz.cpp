@@ -20,7 +20,9 @@
 #include "pages/links/PageComm2.h"
 #include "pages/links/PageEmail.h"
 #include "pages/links/PageEthNet.h"
+#include "pages/links/PageMbusParams.h"
 #include "pages/links/PageMmsEmail.h"
+#include "pages/links/PageMqttEvents.h"
 #include "pages/links/PageWfi.h"
 #include "pages/links/PageWifiAp.h"
 #include "pages/sensors/PageBattery.h"
@@ -121,6 +123,8 @@ struct World {
         PageRegistry::Register<CPageISensorName>(PageId::ISensorName);
         PageRegistry::Register<CPageExtTemp>(PageId::ExtTemp);
         PageRegistry::Register<CPageExtHumi>(PageId::ExtHumi);
+        PageRegistry::Register<CPageMqttEvents>(PageId::MqttEvents);
+        PageRegistry::Register<CPageMbusParams>(PageId::MbusParams);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
