@@ -29,7 +29,6 @@ TEST_F(Comm2Page, CaptionsAndTheParityList)
     EXPECT_EQ(text(P::kLabelStopBits), "Stop bits");
     EXPECT_EQ(text(P::kBtnSend), "Send");
     EXPECT_EQ(text(P::kBtnSave), "Save");
-    EXPECT_TRUE(page.GetDlgItemAs<QPushButton>(P::kBtnSend)->isDefault());
     ASSERT_EQ(page.ComboGetCount(P::kCboParity), 5);
     EXPECT_EQ(page.ComboGetLBText(P::kCboParity, 2), "EVEN_PARITY");
     EXPECT_EQ(page.ComboGetLBText(P::kCboParity, 4), "MASK_PARITY_1");

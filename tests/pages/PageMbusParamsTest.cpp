@@ -526,10 +526,6 @@ TEST(PagesOnEnter, OnlyTheModbusAndClockTimerPagesAct)
             focused->clearFocus();
         input::key(instance.dialog.get(), Qt::Key_Return);
         QApplication::processEvents();
-        // The GPIO page's Save and the RS-485 page's Send are default buttons, so Enter
-        // clicks them there; that is left to those pages' owners.
-        if (info.id == PageId::GPIO || info.id == PageId::Comm2)
-            continue;
         const bool acts = info.id == PageId::MbusParams || info.id == PageId::MTimer;
         if (acts)
             EXPECT_FALSE(link.log.isEmpty()) << info.className;

@@ -134,8 +134,9 @@ CPageGPIO::CPageGPIO()
     for (int t = 0; t < kTimingCount; ++t)
         edit(kFirstLabelTiming + t, text(kTimingLabels[t]), kFirstEditTiming + t);
 
+    // Enter does nothing on a page: its Save is no default button.
     auto* save = RegisterControl(kBtnSave, new QPushButton(text("保存"), form));
-    save->setDefault(true);
+    save->setAutoDefault(false);
     auto* reload = RegisterControl(kBtnReload, new QPushButton(text("刷新"), form));
 
     auto* grid = new QGridLayout(form);

@@ -59,7 +59,8 @@ CPageComm2::CPageComm2()
     send->addStretch(1);
     send->addWidget(GetDlgItem(kBtnSend));
     body->addLayout(send);
-    GetDlgItemAs<QPushButton>(kBtnSend)->setDefault(true);
+    // Enter does nothing on a page (it ends a line of the text to send): no default button.
+    GetDlgItemAs<QPushButton>(kBtnSend)->setAutoDefault(false);
     m_frame.setMaximumContentWidth(kContentWidth);
     MapCommand(kBtnSave, &CPageComm2::OnSave);
     MapCommand(kBtnReload, &CPageComm2::OnReload);
