@@ -70,7 +70,7 @@ TEST_F(MqttPage, SixStripedRowsSevenColumns)
 TEST_F(MqttPage, EntryRecordsFillOnlyTheRowTheyName)
 {
     struct Case {
-        QByteArrayView line;
+        QByteArray line; // owned: one case is built from a temporary
         int row; // -1: nothing changes
         Row cells;
     };
