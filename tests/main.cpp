@@ -1,15 +1,30 @@
 // One test main for every test program: widgets run on the offscreen platform so the
 // tests need no display, and no test may block on a modal.
+#include "platform/Prompts.h"
+
 #include <QApplication>
+#include <cstdlib>
 #include <gmock/gmock.h>
 
-#include <cstdlib>
+namespace
+{
+
+// A modal loop on the offscreen platform would never end: fail at once and say which
+// prompt was not scripted.
+void refuseHeadlessModal(const char* what)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("A %s opened on the offscreen platform without scripted prompts", what);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("GWX_FIXTURES", GWX_FIXTURES_DIR, 0);
     QApplication app(argc, argv);
+    Prompts::setModalGuard(refuseHeadlessModal);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
