@@ -146,6 +146,9 @@ void CVarnexDlg::OnSelchangePort()
     OnSelchangeParity();
     m_stcStatus->setText(QString());
     m_stcMode->setText(QString());
+    // A port that did not open says which and why, rather than nothing.
+    if (!m_serialPort.IsOpen())
+        m_stcStatus->setText(PortFailText());
 }
 
 void CVarnexDlg::OnSelchangeBaud()

@@ -156,8 +156,8 @@ TEST_F(ReceiveStressTest, APortThatDoesNotOpenSaysWhichDeviceAndWhy)
         CVarnexDlg& dlg = startWindow(false);
         EXPECT_FALSE(dlg.m_serialPort.IsOpen());
         EXPECT_TRUE(dlg.m_stcStatus->text().contains(c.path)) << "at start-up";
-        // Once more with the program's texts.
-        dlg.ApplyPortSettings();
+        // Once more with the program's texts, as choosing the port again does.
+        dlg.OnSelchangePort();
         EXPECT_TRUE(dlg.m_stcStatus->text().contains(c.path));
         EXPECT_TRUE(dlg.m_stcStatus->text().endsWith(sysMsg(c.reason))) << dlg.m_stcStatus->text().toStdString();
         EXPECT_TRUE(boxes().isEmpty()) << "the eleventh tick still has the box";

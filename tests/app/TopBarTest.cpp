@@ -357,10 +357,14 @@ TEST_F(TopBarTest, SpeedAndPortChangesReopenThePortAndApplyTheParity)
     dlg.ComboSetCurSel(CVarnexDlg::kComboPort, 1); // COM2 cannot open
     dlg.OnSelchangePort();
     EXPECT_FALSE(dlg.m_serialPort.IsOpen());
-    EXPECT_EQ(dlg.m_stcStatus->text(), QString());
+    // The old status goes; in its place, which device did not open and why.
+    EXPECT_EQ(dlg.m_stcStatus->text(), dlg.PortFailText());
+    EXPECT_TRUE(dlg.m_stcStatus->text().endsWith(sysMsg("PORT_MISSING")));
+    EXPECT_EQ(dlg.m_stcMode->text(), QString());
     dlg.ComboSetCurSel(CVarnexDlg::kComboPort, 0);
     dlg.OnSelchangePort();
     EXPECT_TRUE(dlg.m_serialPort.IsOpen());
+    EXPECT_EQ(dlg.m_stcStatus->text(), QString());
 }
 
 } // namespace
