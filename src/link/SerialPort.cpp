@@ -283,10 +283,25 @@ void CSerialPort::CommThread()
 
 bool CSerialPort::Flush(int timeoutMs)
 {
-    std::unique_lock lock(m_ringMutex);
-    return m_sentCondition.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)), [this] {
-        return m_nQueued == 0 || !m_bThreadAlive;
-    }) && m_nQueued == 0;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    {
+        std::unique_lock lock(m_ringMutex);
+        if (!m_sentCondition.wait_until(lock, deadline, [this] { return m_nQueued == 0 || !m_bThreadAlive; })
+            || m_nQueued != 0)
+            return false;
+    }
+    // Out of the ring is not yet on the wire: the driver may still hold the last bytes,
+    // and closing the port purges them.
+    std::lock_guard lock(m_commMutex);
+    const int fd = m_hComm;
+    while (fd >= 0 && Clock::now() < deadline) {
+        int pending = 0;
+        if (::ioctl(fd, TIOCOUTQ, &pending) != 0 || pending <= 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 CSerialPort::ReadResult CSerialPort::ReadChunk(int& count, char* buffer)

@@ -130,6 +130,9 @@ public:
     }
     bool burstDone() const { return m_burstDone; }
 
+    // Reads what is on the line now, without waiting for the event loop.
+    void readNow() { readSome(); }
+
     // The device goes away (a cable pulled): the tool's side of the terminal hangs up.
     void hangUp()
     {

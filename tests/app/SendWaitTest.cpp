@@ -127,11 +127,12 @@ TEST_F(SendWaitTest, ACloseDuringAnOperationLetsItFinishAndItsQueuedLinesOutFirs
     // without waiting. The user closes the window while the command waits.
     m_device.answer("%ROW", { "CMD OK" }, 200);
     m_dlg->show();
-    QByteArray onWireAtClose;
     bool closed = false;
     QObject::connect(m_dlg.get(), &QDialog::finished, m_dlg.get(), [&] {
         closed = true;
-        // The program ends with the window: its port closes right away.
+        // The program ends with the window: its port closes right away, and the device
+        // has what was on the line by then.
+        m_device.readNow();
         m_dlg->m_serialPort.EnableMonitoring(false, m_dlg.get());
     });
     QTimer::singleShot(30, m_dlg.get(), [&] { m_dlg->close(); });
@@ -147,7 +148,7 @@ TEST_F(SendWaitTest, ACloseDuringAnOperationLetsItFinishAndItsQueuedLinesOutFirs
 
     ASSERT_TRUE(PumpUntil([&] { return closed; }));
     EXPECT_EQ(m_dlg->result(), IDOK);
-    EXPECT_TRUE(m_device.waitForLine("%DUMP_MORE", 1, 5000)) << "the reload reached the wire before the port closed";
+    EXPECT_EQ(m_device.count("%DUMP_MORE"), 1) << "the reload reached the wire before the port closed";
     EXPECT_EQ(m_device.lines(), (QList<QByteArray> { "%ROW1", "%ROW2", "%DUMP_ROWS", "%DUMP_MORE" }));
 }
 
