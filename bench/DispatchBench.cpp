@@ -1,9 +1,12 @@
-// Lines per second through the whole receive path of the main window (line cutting,
-// flags, progress popup, banners, login and end-of-read tests, the parser slots and the
-// routing tables), beside what a 115200 bit/s wire can deliver: "wire_ratio" is how many
-// such wires one core keeps up with. The window runs on a port that cannot open, with
-// no page built, so it measures the frame's own work per line.
+// Received bytes through the whole main window, as the port hands them over: one chunk
+// per turn of the event loop, with the window shown, every page that is built present,
+// the progress popup, the hidden line list and the status line all live, and whatever
+// they put off to the end of the turn done within it. Beside each rate stands what a
+// 115200 bit/s wire delivers: "wire_ratio" is how many such wires the window keeps up
+// with. The port itself is not open (its own pace, 2048 bytes per 50 ms, is not
+// measured here).
 #include "WireStreams.h"
+#include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
 
@@ -21,30 +24,49 @@ CVarnexDlg& window()
     static std::unique_ptr<CVarnexDlg> dlg = [] {
         CRegSetting().SetComPath(1, QDir::temp().filePath(QStringLiteral("gwx-bench-no-such-tty")));
         auto made = std::make_unique<CVarnexDlg>();
+        theApp.m_pMainWnd = made.get();
         made->OnInitDialog();
+        made->show();
+        // The control phone page, the one with rows the "$CS" lines fill.
+        made->ShowPage(1);
         QCoreApplication::processEvents();
         return made;
     }();
     return *dlg;
 }
 
-void dispatchStream(benchmark::State& state, const wirebench::Stream& stream)
+void feedWindow(benchmark::State& state, const wirebench::Stream& stream)
 {
     CVarnexDlg* dlg = &window();
-    wirebench::run(state, stream, [dlg](std::string_view chunk) { dlg->OnCommData(chunk.data(), int(chunk.size())); });
+    wirebench::run(state, stream, [dlg](std::string_view chunk) {
+        dlg->OnCommData(chunk.data(), int(chunk.size()));
+        QCoreApplication::processEvents();
+    });
     benchmark::DoNotOptimize(dlg->m_bAcked);
 }
 
-void BM_DispatchTypicalLines(benchmark::State& state)
+void BM_WindowShortDollarLines(benchmark::State& state)
 {
-    dispatchStream(state, wirebench::typicalLines(16 * 1024));
+    feedWindow(state, wirebench::shortDollarLines(64 * 1024));
 }
-BENCHMARK(BM_DispatchTypicalLines);
+BENCHMARK(BM_WindowShortDollarLines)->Unit(benchmark::kMillisecond);
 
-void BM_DispatchLongestLines(benchmark::State& state)
+void BM_WindowTypicalLines(benchmark::State& state)
 {
-    dispatchStream(state, wirebench::longestLines());
+    feedWindow(state, wirebench::typicalLines(64 * 1024));
 }
-BENCHMARK(BM_DispatchLongestLines);
+BENCHMARK(BM_WindowTypicalLines)->Unit(benchmark::kMillisecond);
+
+void BM_WindowLongestLines(benchmark::State& state)
+{
+    feedWindow(state, wirebench::longestLines());
+}
+BENCHMARK(BM_WindowLongestLines)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRandomBytes(benchmark::State& state)
+{
+    feedWindow(state, wirebench::randomBytes(64 * 1024));
+}
+BENCHMARK(BM_WindowRandomBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace

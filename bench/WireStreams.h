@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,46 @@ inline Stream typicalLines(std::size_t atLeastBytes)
             stream.bytes += line;
             ++stream.lines;
         }
+    }
+    return stream;
+}
+
+// Short setting answers, the commonest lines of a full read.
+inline Stream shortDollarLines(std::size_t atLeastBytes)
+{
+    const std::vector<std::string> sample = {
+        "$CS0 +8613800000000\r\n",
+        "$CS1 +8613800000001\r\n",
+        "$CSNAME1 Admin\r\n",
+        "$PRIOSRABI 00FF\r\n",
+        "$SMS03 Door open\r\n",
+        "$ITP1 2\r\n",
+        "$DINDLY1 5\r\n",
+        "$TMP 1,25\r\n",
+    };
+    Stream stream;
+    while (stream.bytes.size() < atLeastBytes) {
+        for (const auto& line : sample) {
+            stream.bytes += line;
+            ++stream.lines;
+        }
+    }
+    return stream;
+}
+
+// Noise on the line: bytes of any value, so lines of any length and content end
+// wherever a CR or LF happens to fall.
+inline Stream randomBytes(std::size_t bytes)
+{
+    Stream stream;
+    std::uint32_t seed = 0x2545F491u;
+    stream.bytes.reserve(bytes);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const char c = static_cast<char>(seed >> 24);
+        stream.bytes.push_back(c);
+        if (c == '\r' || c == '\n')
+            ++stream.lines;
     }
     return stream;
 }

@@ -4,6 +4,14 @@
 
 set(GWX_WARNINGS -Wall -Wextra -Werror)
 
+# A fuzzing build (clang): everything compiled here, the libraries the fuzz targets
+# link included, carries libFuzzer's coverage instrumentation and the sanitizers, so
+# the fuzzer sees the code under test; only the fuzz targets link libFuzzer itself.
+if(GWX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(gwx_warnings target)
   target_compile_options(${target} PRIVATE ${GWX_WARNINGS})
 endfunction()

@@ -1,8 +1,23 @@
 // One test main for every test program: widgets run on the offscreen platform so the
 // tests need no display, and no test may block on a modal.
+#include "platform/Prompts.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <gmock/gmock.h>
+
+namespace
+{
+
+// A modal loop on the offscreen platform would never end: fail at once and say which
+// prompt was not scripted.
+void refuseHeadlessModal(const char* what)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("A %s opened on the offscreen platform without scripted prompts", what);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,6 +27,7 @@ int main(int argc, char** argv)
     // however the compiler was told their paths.
     setenv("GWX_SOURCE", GWX_SOURCE_DIR, 0);
     QApplication app(argc, argv);
+    Prompts::setModalGuard(refuseHeadlessModal);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

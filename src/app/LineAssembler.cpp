@@ -13,12 +13,20 @@ bool isLineEnd(char c)
 
 std::size_t findLineEnd(const char* data, std::size_t from, std::size_t to)
 {
-    for (std::size_t i = from; i < to; ++i) {
-        if (isLineEnd(data[i])) {
-            return i;
-        }
+    if (from >= to) {
+        return to;
     }
-    return to;
+    // The library's byte search: a received line is long and its end is one of two bytes.
+    const char* begin = data + from;
+    std::size_t span = to - from;
+    std::size_t end = span;
+    if (const void* cr = std::memchr(begin, '\r', span)) {
+        end = std::size_t(static_cast<const char*>(cr) - begin);
+    }
+    if (const void* lf = std::memchr(begin, '\n', end)) {
+        end = std::size_t(static_cast<const char*>(lf) - begin);
+    }
+    return from + end;
 }
 
 } // namespace
@@ -76,7 +84,7 @@ void LineAssembler::process(std::string_view rest, const LineHandler& onLine)
         if (m_len == kCapacity) {
             // Full of one run without a line end: it can only end as an overlong line,
             // so drop it now instead of refusing every later byte.
-            m_len = m_pos = 0;
+            m_len = m_pos = m_scanned = 0;
             m_skipToLineEnd = true;
             continue;
         }
@@ -97,8 +105,10 @@ void LineAssembler::compact()
     if (m_pos < m_len) {
         std::memmove(m_buf.data(), m_buf.data() + m_pos, m_len - m_pos);
         m_len -= m_pos;
+        m_scanned = m_scanned > m_pos ? m_scanned - m_pos : 0;
     } else {
         m_len = 0;
+        m_scanned = 0;
     }
     m_pos = 0;
 }
@@ -113,11 +123,13 @@ bool LineAssembler::cut(std::string_view& line)
             return false;
         }
         const std::size_t start = m_pos;
-        const std::size_t end = findLineEnd(m_buf.data(), start, m_len);
+        const std::size_t end = findLineEnd(m_buf.data(), std::max(start, m_scanned), m_len);
         if (end == m_len) {
-            // Unfinished: it stays for the next chunk.
+            // Unfinished: it stays for the next chunk, which is searched from here on.
+            m_scanned = m_len;
             return false;
         }
+        m_scanned = 0;
         m_pos = end + 1;
         const std::size_t length = end - start;
         if (length > kMaxLineLength) {

@@ -50,6 +50,9 @@ private:
     std::array<char, kCapacity> m_buf {};
     std::size_t m_len = 0;
     std::size_t m_pos = 0;
+    // The unfinished line at m_pos holds no line end before this index: a line that
+    // arrives over several chunks is searched once, not again with every chunk.
+    std::size_t m_scanned = 0;
     std::uint64_t m_total = 0;
     bool m_skipToLineEnd = false;
     bool m_feeding = false;

@@ -81,7 +81,9 @@ bool CVarnexDlg::WriteDevice(QByteArrayView bytes)
 AckResult CVarnexDlg::WaitForAck(int rounds)
 {
     EnterWait();
-    auto ending = [this] { return m_bAcked || m_bClosing || QCoreApplication::closingDown(); };
+    // A close asked for meanwhile does not end the wait (the operation finishes first),
+    // a port that is not open does: no acknowledgement can come through it.
+    auto ending = [this] { return m_bAcked || !m_serialPort.IsOpen() || QCoreApplication::closingDown(); };
     if (ending()) {
         // An acknowledgement already recorded still costs one round of events.
         QCoreApplication::processEvents();
@@ -94,8 +96,8 @@ AckResult CVarnexDlg::WaitForAck(int rounds)
         deadline.start(std::max<qint64>(
             1, std::chrono::duration_cast<std::chrono::milliseconds>(total + std::chrono::microseconds(999)).count()));
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        // Woken by an acknowledgement or a close; a wake for another reason (an inner
-        // wait's acknowledgement already taken) goes on waiting.
+        // Woken by an acknowledgement or a lost port; a wake for another reason (an
+        // inner wait's acknowledgement already taken) goes on waiting.
         QObject::connect(this, &CVarnexDlg::waitWoken, &loop, [&] {
             if (ending())
                 loop.quit();

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QToolButton>
+#include <cerrno>
 
 QString g_strPwdFail;
 QString g_strRtuPoweruping;
@@ -40,6 +42,9 @@ namespace
 
 // The eleventh tick (the one that finds the count at 10) checks the port once.
 constexpr int kCheckPortTick = 10;
+// The longest a close waits for queued writes: a full ring, 50 ms a slot, with room
+// for a slow line.
+constexpr int kCloseFlushMs = 5000;
 
 QIcon iconFromResource(const QString& name, std::initializer_list<int> sizes)
 {
@@ -424,8 +429,57 @@ bool CVarnexDlg::PortOpenOrWarn()
 {
     if (m_serialPort.IsOpen())
         return true;
-    Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+    Notice(g_strCommFail, Prompts::Icon::Error);
     return false;
+}
+
+void CVarnexDlg::Notice(const QString& text, Prompts::Icon icon)
+{
+    // A box runs an event loop of its own, in which posted commands and received lines
+    // go on being handled; one of them asking for a box again must not open a second.
+    if (m_bNoticeOpen)
+        return;
+    m_bNoticeOpen = true;
+    Prompts::instance().message(this, text, icon);
+    m_bNoticeOpen = false;
+}
+
+QString CVarnexDlg::PortFailText() const
+{
+    const char* reason = "PORT_FAILED";
+    switch (m_serialPort.LastOpenError()) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        reason = "PORT_MISSING";
+        break;
+    case EBUSY:
+    case EWOULDBLOCK:
+        reason = "PORT_BUSY";
+        break;
+    case EACCES:
+    case EPERM:
+        reason = "PORT_DENIED";
+        break;
+    case ENOTTY:
+        reason = "PORT_NOT_TTY";
+        break;
+    default:
+        break;
+    }
+    CIniFile& ini = const_cast<CIniFile&>(m_ini);
+    return SysMsgText(ini, "PORT_OPEN_FAIL") + QLatin1Char(' ') + QFile::decodeName(m_serialPort.DevicePath())
+        + QStringLiteral(": ") + SysMsgText(ini, reason);
+}
+
+void CVarnexDlg::OnPortLost()
+{
+    m_btnPortState->setIcon(m_hIconPortClosed);
+    EnableDlgItem(kBtnChangePassword, false);
+    m_stcStatus->setText(
+        SysMsgText(m_ini, "PORT_LOST") + QLatin1Char(' ') + QFile::decodeName(m_serialPort.DevicePath()));
+    // Waits for an acknowledgement end now: none can come.
+    emit waitWoken();
 }
 
 void CVarnexDlg::OnOK()
@@ -458,6 +512,10 @@ void CVarnexDlg::ApplyPortSettings()
     m_serialPort.SetPortNumber(m_nPortSel + 1);
     m_serialPort.SetBaudRate(m_cboBaud->currentText().toInt());
     m_serialPort.EnableMonitoring(true, this);
+    // Which device did not open, and why, at once; the closed-port box still waits for
+    // its tick.
+    if (!m_serialPort.IsOpen())
+        m_stcStatus->setText(PortFailText());
 }
 
 void CVarnexDlg::OnSelchangeParity()
@@ -471,11 +529,12 @@ void CVarnexDlg::OnSelchangeParity()
 void CVarnexDlg::closeEvent(QCloseEvent* event)
 {
     if (m_nWaitDepth > 0) {
-        // A send is waiting on the stack: let it return first (m_bClosing ends it).
+        // A send is waiting on the stack: the operation in progress finishes first (its
+        // waits run to their acknowledgement or their rounds; a script stops after the
+        // line in progress, m_bClosing), and the window closes once it has returned.
         m_bClosing = 1;
         m_bCloseDeferred = true;
         event->ignore();
-        emit waitWoken();
         return;
     }
     OnClose();
@@ -488,6 +547,9 @@ void CVarnexDlg::OnClose()
     SaveSettings();
     if (PageHooks* comm = m_pages.Hooks(PageId::Comm))
         comm->SaveSettings();
+    // What was queued for the device (a reload after a row edit, the last line of a
+    // block) reaches it before the port closes with the window.
+    m_serialPort.Flush(kCloseFlushMs);
     EndDialog(IDOK);
 }
 

@@ -11,6 +11,7 @@
 #include "link/IniFile.h"
 #include "link/SerialPort.h"
 #include "platform/Dialog.h"
+#include "platform/Prompts.h"
 #include "ui/SysProgress.h"
 #include "ui/SysShowCmds.h"
 
@@ -120,10 +121,19 @@ public:
     void OnCheckPort();
     // True when the port is open; otherwise the closed-port box, and false.
     bool PortOpenOrWarn();
+    // A message box that device input may ask for (closed port, password refused).
+    // Only one is open at a time: asked for again while one is open, it is not stacked
+    // on top (what the device repeats meanwhile is already being said).
+    void Notice(const QString& text, Prompts::Icon icon);
+    // The status line's text for a port that did not open: which device and why.
+    QString PortFailText() const;
 
     // Handlers of the top bar and the posted commands, filled by their own issues
     // (VarnexDlgCommands.cpp says which).
     void OnCommData(const char* data, int count) override;
+    // The port went away: the status line says so, the port icon shows it closed, and
+    // the running waits end (nothing waits on a closed port).
+    void OnPortLost() override;
     void OnRefresh();
     void OnRestoreDefaults();
     void OnRestart();
@@ -281,6 +291,7 @@ public:
 
 private:
     bool m_bCloseDeferred = false;
+    bool m_bNoticeOpen = false;
     int m_nWaitDepth = 0;
     int m_nTransactionDepth = 0;
     const void* m_pTransactionOwner = nullptr;

@@ -140,14 +140,20 @@ void CVarnexDlg::DispatchLine(QByteArrayView text)
     // 24 to 28. The login exchange.
     if (has("Login Failed"))
         PostCommand(ID_LOGIN_RETRY);
-    if (has("please input password") || has("Console started, please login")) {
+    // Two prompts, each answered on its own: a line holding both gets the password
+    // twice.
+    const auto answerPrompt = [&] {
         waitThenDone(6);
         UpdateData(true);
         // The program knows no password of its own: with none given, the prompt waits
         // for the user.
         if (!m_strPassword.isEmpty())
             SendPassword();
-    }
+    };
+    if (has("please input password"))
+        answerPrompt();
+    if (has("Console started, please login"))
+        answerPrompt();
     if (has("Login Success")) {
         m_dlgProgress.ShowLine(6, m_strLoginOk);
         m_nLoginRetry = 0;

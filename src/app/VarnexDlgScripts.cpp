@@ -17,6 +17,8 @@ const QString kScriptFilter = QStringLiteral("(*.txt);;(*)");
 // Rounds of the start and commit lines, and of each command line of a script.
 constexpr int kFrameRounds = 3000;
 constexpr int kLineRounds = 9000;
+// Passes over the waiting events after each script line.
+constexpr int kPumpsAfterLine = 1000;
 
 } // namespace
 
@@ -86,7 +88,8 @@ void CVarnexDlg::OnExecuteScript()
     sendAndCount("%STARTCMD\r", kFrameRounds);
     ScriptLines rules;
     QByteArray raw;
-    while (!m_bClosing && file.ReadString(raw)) {
+    // A lost port ends the run too: nothing more can reach the device.
+    while (!m_bClosing && m_serialPort.IsOpen() && file.ReadString(raw)) {
         const ScriptLines::Step step = rules.Take(raw);
         if (step.kind == ScriptLines::Kind::Skipped)
             continue;
@@ -97,13 +100,18 @@ void CVarnexDlg::OnExecuteScript()
             // The line goes out as it stands: two percent signs in it stay two.
             sendAndCount(step.text + '\r', kLineRounds);
         }
-        PumpWaitingMessages();
+        // What the line set going (posted commands, and what they post in turn) runs
+        // before the next line.
+        for (int i = 0; i < kPumpsAfterLine; ++i)
+            PumpWaitingMessages();
     }
     sendAndCount("%COMMITCMD\r", kFrameRounds);
 
     if (!m_bClosing) {
-        Prompts::instance().message(this, SysMsgText(m_ini, failures == 0 ? "EXEC_PROFILE_OK" : "EXEC_PROFILE_ERR"),
-            Prompts::Icon::Information);
+        const char* summary = failures == 0 ? "EXEC_PROFILE_OK" : "EXEC_PROFILE_ERR";
+        if (!m_serialPort.IsOpen())
+            summary = "EXEC_PROFILE_PORT";
+        Prompts::instance().message(this, SysMsgText(m_ini, summary), Prompts::Icon::Information);
     }
     // A full read shows what the device holds now, after a close asked for too.
     PostCommand(kBtnRefresh);

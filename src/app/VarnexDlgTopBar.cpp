@@ -32,7 +32,7 @@ void CVarnexDlg::OnRefresh()
         return;
     m_dlgProgress.EnablePageButtons(true);
     if (!m_serialPort.IsOpen() && ++g_nClosedRefreshCount > kClosedRefreshesAllowed) {
-        Prompts::instance().message(this, g_strCommFail, Prompts::Icon::Error);
+        Notice(g_strCommFail, Prompts::Icon::Error);
         return;
     }
     m_pages.ForEach(pagetables::kResetOrder, [](PageId, PageHooks& page) { page.ResetControls(); });
@@ -96,14 +96,14 @@ void CVarnexDlg::OnLogin()
 {
     m_nLoginRetry = 0;
     if (m_bLoggedIn) {
-        Prompts::instance().message(this, SysMsgText(m_ini, "HAVE_LOGIN"), Prompts::Icon::Information);
+        Notice(SysMsgText(m_ini, "HAVE_LOGIN"), Prompts::Icon::Information);
         return;
     }
     UpdateData(true);
     SendPassword();
     UpdateData(true);
     CRegSetting().SetSvrIp(m_strPassword);
-    Prompts::instance().message(this, QStringLiteral("Pwd Saved"), Prompts::Icon::Information);
+    Notice(QStringLiteral("Pwd Saved"), Prompts::Icon::Information);
 }
 
 void CVarnexDlg::OnLoginRetry()
@@ -114,8 +114,10 @@ void CVarnexDlg::OnLoginRetry()
             SendPassword();
         return;
     }
+    // The series ends in the notice; with one already open (the device repeating
+    // itself while the user reads it) that one says it.
     m_nLoginRetry = 0;
-    Prompts::instance().message(this, SysMsgText(m_ini, "PSD_INVALID"), Prompts::Icon::Information);
+    Notice(SysMsgText(m_ini, "PSD_INVALID"), Prompts::Icon::Information);
 }
 
 void CVarnexDlg::OnChangePassword()
@@ -144,6 +146,9 @@ void CVarnexDlg::OnSelchangePort()
     OnSelchangeParity();
     m_stcStatus->setText(QString());
     m_stcMode->setText(QString());
+    // A port that did not open says which and why, rather than nothing.
+    if (!m_serialPort.IsOpen())
+        m_stcStatus->setText(PortFailText());
 }
 
 void CVarnexDlg::OnSelchangeBaud()

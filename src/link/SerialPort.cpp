@@ -186,10 +186,16 @@ bool CSerialPort::InitPort()
         tty::CloseExclusive(m_hComm.exchange(-1));
     }
     m_strPortName = ComPortName(m_nPortNr).toLatin1();
-    const int fd = tty::OpenExclusive(QFile::encodeName(ComPortDevicePath(m_nPortNr)));
-    if (fd < 0)
+    m_strDevicePath = QFile::encodeName(ComPortDevicePath(m_nPortNr));
+    m_nOpenError = 0;
+    errno = 0;
+    const int fd = tty::OpenExclusive(m_strDevicePath);
+    if (fd < 0) {
+        m_nOpenError = errno ? errno : ENOENT;
         return false;
+    }
     if (!tty::ApplyLineSettings(fd, m_nBaud, m_nFlowMode)) {
+        m_nOpenError = errno ? errno : EINVAL;
         tty::CloseExclusive(fd);
         return false;
     }
@@ -216,6 +222,7 @@ void CSerialPort::CommThread()
 {
     pthread_setname_np(pthread_self(), "gwx-serial");
     const int fd = m_hComm;
+    bool stopped = false; // asked to stop, as against the port going away
     for (;;) {
         // Shutdown first, then received data, then queued writes.
         pollfd waits[3] = {
@@ -228,8 +235,10 @@ void CSerialPort::CommThread()
                 continue;
             break;
         }
-        if (waits[0].revents)
+        if (waits[0].revents) {
+            stopped = true;
             break;
+        }
         if (waits[1].revents) {
             // A hang-up keeps the port "ready" for ever, so anything but data ends
             // the thread rather than letting it spin.
@@ -251,6 +260,7 @@ void CSerialPort::CommThread()
         if (waits[2].revents)
             break;
     }
+    stopped = stopped || tty::SleepUnless(m_hShutdownEvent, 0);
     ClosePort();
     {
         std::lock_guard lock(m_ringMutex);
@@ -258,6 +268,40 @@ void CSerialPort::CommThread()
         m_bPortReady = false;
     }
     ResetQueue();
+    m_sentCondition.notify_all();
+    if (!stopped && m_receiver) {
+        // Queued behind the chunks already posted, so the owner hears of it after them.
+        QMetaObject::invokeMethod(
+            m_receiver.data(),
+            [shared = m_link] {
+                if (CSerialOwner* owner = shared->owner.load())
+                    owner->OnPortLost();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool CSerialPort::Flush(int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    {
+        std::unique_lock lock(m_ringMutex);
+        if (!m_sentCondition.wait_until(lock, deadline, [this] { return m_nQueued == 0 || !m_bThreadAlive; })
+            || m_nQueued != 0)
+            return false;
+    }
+    // Out of the ring is not yet on the wire: the driver may still hold the last bytes,
+    // and closing the port purges them.
+    std::lock_guard lock(m_commMutex);
+    const int fd = m_hComm;
+    while (fd >= 0 && Clock::now() < deadline) {
+        int pending = 0;
+        if (::ioctl(fd, TIOCOUTQ, &pending) != 0 || pending <= 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 CSerialPort::ReadResult CSerialPort::ReadChunk(int& count, char* buffer)
@@ -365,11 +409,14 @@ bool CSerialPort::DrainWrites(bool yieldToReads)
         if (result == SendResult::Shutdown || result == SendResult::HangUp)
             return false;
         if (result == SendResult::Failed) {
-            std::lock_guard lock(m_ringMutex);
-            m_nSlotLength[m_nSendIndex] = 0;
-            m_nSendIndex = (m_nSendIndex + 1) % kSlotCount;
-            --m_nQueued;
-            m_nHeadSent = 0;
+            {
+                std::lock_guard lock(m_ringMutex);
+                m_nSlotLength[m_nSendIndex] = 0;
+                m_nSendIndex = (m_nSendIndex + 1) % kSlotCount;
+                --m_nQueued;
+                m_nHeadSent = 0;
+            }
+            m_sentCondition.notify_all();
         } else if (result == SendResult::Done && tty::SleepUnless(m_hShutdownEvent, kPaceMs)) {
             return false;
         }
@@ -404,15 +451,19 @@ CSerialPort::SendResult CSerialPort::SendSlot()
     // would put a duplicated prefix on the wire.
     int written = 0;
     const SendResult result = WriteWithDeadline(fd, bytes + sent, length - sent, written);
-    std::lock_guard lock(m_ringMutex);
-    if (result == SendResult::Done) {
-        m_nSlotLength[m_nSendIndex] = 0;
-        m_nSendIndex = (m_nSendIndex + 1) % kSlotCount;
-        --m_nQueued;
-        m_nHeadSent = 0;
-    } else {
-        m_nHeadSent += written;
+    {
+        std::lock_guard lock(m_ringMutex);
+        if (result == SendResult::Done) {
+            m_nSlotLength[m_nSendIndex] = 0;
+            m_nSendIndex = (m_nSendIndex + 1) % kSlotCount;
+            --m_nQueued;
+            m_nHeadSent = 0;
+        } else {
+            m_nHeadSent += written;
+        }
     }
+    if (result == SendResult::Done)
+        m_sentCondition.notify_all();
     return result;
 }
 

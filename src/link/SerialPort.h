@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,10 @@ class CSerialOwner
 public:
     virtual ~CSerialOwner() = default;
     virtual void OnCommData(const char* data, int count) = 0;
+    // The port went away by itself (the other end hung up, an adapter was pulled): the
+    // monitor thread has ended and the port reads closed. After the last chunk, on the
+    // same thread. A stop asked for by the program does not count.
+    virtual void OnPortLost() { }
 };
 
 // The bytes of the last write call up to their first NUL, with secrets masked: it
@@ -54,6 +59,15 @@ public:
 
     bool IsOpen() const;
     void SetParity(unsigned char parity);
+    // Why the last open failed: an errno value (ENOENT missing, EBUSY or EWOULDBLOCK
+    // held by another program, EACCES no permission, ENOTTY not a terminal); 0 when
+    // it opened.
+    int LastOpenError() const { return m_nOpenError; }
+    // The device the last open tried.
+    QByteArray DevicePath() const { return m_strDevicePath; }
+    // Waits until every queued write is on the wire, the port stops, or timeoutMs has
+    // passed; true when nothing is left queued.
+    bool Flush(int timeoutMs);
 
     // Queues the bytes for the monitor thread; more than 1024 bytes take several
     // slots in order. False when the port is not running or the ring has no room
@@ -131,4 +145,7 @@ private:
     std::uint64_t m_nPostedSeq = 0;
 
     QByteArray m_strPortName;
+    QByteArray m_strDevicePath;
+    int m_nOpenError = 0;
+    std::condition_variable m_sentCondition; // the ring got shorter, or the thread ended
 };

@@ -54,7 +54,10 @@ int OpenExclusive(const QByteArray& path)
     if (fd < 0)
         return -1;
     if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // The caller tells the user why (not a terminal, held by another program).
+        const int why = errno;
         ::close(fd);
+        errno = why;
         return -1;
     }
     return fd;

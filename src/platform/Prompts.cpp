@@ -9,12 +9,12 @@
 namespace
 {
 
-// A modal loop on the offscreen platform (the tests) would never end: fail at once
-// and say which prompt was not scripted.
+void (*g_modalGuard)(const char*) = nullptr;
+
 void refuseHeadless(const char* what)
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        qFatal("A %s opened on the offscreen platform without scripted prompts", what);
+    if (g_modalGuard)
+        g_modalGuard(what);
 }
 
 QString captionOr(const QString& caption)
@@ -86,6 +86,11 @@ Prompts& Prompts::instance()
 {
     static QtPrompts qtPrompts;
     return g_installed ? *g_installed : qtPrompts;
+}
+
+void Prompts::setModalGuard(void (*guard)(const char* what))
+{
+    g_modalGuard = guard;
 }
 
 Prompts* Prompts::install(Prompts* prompts)

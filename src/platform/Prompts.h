@@ -20,6 +20,10 @@ public:
     // Installs prompts (not owned); nullptr goes back to the Qt ones. Returns the
     // previously installed prompts (nullptr for the Qt ones).
     static Prompts* install(Prompts* prompts);
+    // Called by the Qt prompts before a modal loop starts, with what opens ("message
+    // box", "file dialog"...). A test harness sets one that fails at once rather than
+    // block on a modal nobody can close; the program sets none and runs on any platform.
+    static void setModalGuard(void (*guard)(const char* what));
 
     // A box with one OK button; the text is shown as plain text. An empty caption
     // gives the application's name.

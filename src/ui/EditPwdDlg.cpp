@@ -17,8 +17,8 @@ CEditPwdDlg::CEditPwdDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     for (int id : { kEditNewPwd, kEditConfirmPwd }) {
         auto* edit = RegisterControl(id, new QLineEdit(this));
-        // Masked, but shown while being typed so that a typing error can be seen.
-        edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        // Masked while being typed too: the second entry is there to catch a typing error.
+        edit->setEchoMode(QLineEdit::Password);
         SetDigitsOnly(edit);
         layout->addWidget(edit);
     }

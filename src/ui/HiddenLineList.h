@@ -1,9 +1,15 @@
 // The main window's hidden list of received lines. Nothing reads it back, so it keeps
-// only the latest lines, with secrets masked.
+// only the latest lines, with secrets masked. Lines arrive far faster than a list widget
+// can take them one by one, so they are gathered and handed to the widget in one batch
+// when the event loop comes round, never one at a time.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QListWidget>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
 
 class CHiddenLineList : public QListWidget
 {
@@ -14,6 +20,15 @@ public:
 
     explicit CHiddenLineList(QWidget* parent = nullptr);
 
-    // Appends the line (masked) and selects it; the oldest lines go past kMaxLines.
+    // Appends the line (masked); the widget shows it, selected, once the event loop
+    // comes round. The oldest lines go past kMaxLines.
     void AddLine(QByteArrayView line);
+    // Hands the lines gathered so far to the widget now.
+    void Flush();
+    // Every line kept, oldest first, those not yet in the widget included.
+    QStringList Lines() const;
+
+private:
+    std::deque<QByteArray> m_pending; // masked, at most kMaxLines
+    QTimer m_flush;
 };

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CSysProgress::CSysProgress(CurrentPageProvider* mainWindow, QWidget* parent)
@@ -37,6 +38,11 @@ CSysProgress::CSysProgress(CurrentPageProvider* mainWindow, QWidget* parent)
     column->addLayout(row);
     column->addWidget(m_ctlProgress);
 
+    m_pFlush = new QTimer(this);
+    m_pFlush->setSingleShot(true);
+    m_pFlush->setInterval(0);
+    connect(m_pFlush, &QTimer::timeout, this, &CSysProgress::FlushDisplay);
+
     m_strProgress = LanguageText(QStringLiteral("SYSMSG"), QStringLiteral("PROGRESS"));
     m_strReading = LanguageText(QStringLiteral("SYSMSG"), QStringLiteral("READING"));
     m_strProcessing = LanguageText(QStringLiteral("SYSMSG"), QStringLiteral("PROCESSING"));
@@ -56,41 +62,90 @@ bool CSysProgress::OnInitDialog()
     return true;
 }
 
-void CSysProgress::showText(int ticks, bool setting, const QString& text)
+void CSysProgress::scheduleFlush()
 {
-    setWindowTitle(setting ? m_strReading : m_strProcessing);
-    m_ctlIcon->setVisible(setting);
-    m_ctlText->setText(text);
+    if (!m_pFlush->isActive())
+        m_pFlush->start();
+}
+
+void CSysProgress::showText(int ticks, bool setting)
+{
+    m_pendingCaption = setting ? Caption::Reading : Caption::Processing;
+    m_pendingIcon = setting ? 1 : 0;
     m_nShowTicks = ticks;
     m_bHideWhenIdle = 0;
-    show();
+    m_bShowPending = true;
+    scheduleFlush();
 }
 
 void CSysProgress::ShowLine(int ticks, QByteArrayView line)
 {
-    showText(ticks, line.startsWith('$'), DisplayLine(line));
+    m_pendingKind = TextKind::Line;
+    m_pendingLine = line.toByteArray();
+    showText(ticks, line.startsWith('$'));
 }
 
 void CSysProgress::ShowLine(int ticks, const QString& text)
 {
-    showText(ticks, text.startsWith(QLatin1Char('$')), DisplayText(text));
+    m_pendingKind = TextKind::Plain;
+    m_pendingPlain = text;
+    showText(ticks, text.startsWith(QLatin1Char('$')));
 }
 
 void CSysProgress::ShowWait(int ticks)
 {
-    m_ctlIcon->hide();
-    m_ctlText->setText(m_strProgress + DisplayLine(g_strLastCommand));
+    m_pendingIcon = 0;
+    m_pendingKind = TextKind::LastCommand;
+    m_pendingLine = g_strLastCommand;
     m_nShowTicks = ticks;
     m_bHideWhenIdle = 0;
-    show();
+    m_bShowPending = true;
+    scheduleFlush();
 }
 
 void CSysProgress::ShowDone()
 {
     // A visible popup stays three more ticks; a hidden one stays hidden.
-    m_ctlText->setText(m_strProgress + DisplayLine(g_strLastCommand));
+    m_pendingKind = TextKind::LastCommand;
+    m_pendingLine = g_strLastCommand;
     m_bHideWhenIdle = 1;
     m_nShowTicks = 3;
+    scheduleFlush();
+}
+
+void CSysProgress::FlushDisplay()
+{
+    m_pFlush->stop();
+    if (m_pendingCaption != Caption::Keep)
+        setWindowTitle(m_pendingCaption == Caption::Reading ? m_strReading : m_strProcessing);
+    if (m_pendingIcon >= 0)
+        m_ctlIcon->setVisible(m_pendingIcon == 1);
+    switch (m_pendingKind) {
+    case TextKind::Keep:
+        break;
+    case TextKind::Line:
+        m_ctlText->setText(DisplayLine(m_pendingLine));
+        break;
+    case TextKind::Plain:
+        m_ctlText->setText(DisplayText(m_pendingPlain));
+        break;
+    case TextKind::LastCommand:
+        m_ctlText->setText(m_strProgress + DisplayLine(m_pendingLine));
+        break;
+    }
+    if (m_bShowPending && !isVisible()) {
+        // Centred on the main window as it is now: when the popup was made, the main
+        // window did not have its size yet, and the popup would sit on its top bar.
+        adjustSize();
+        CenterWindow(parentWidget());
+        show();
+    }
+    m_pendingCaption = Caption::Keep;
+    m_pendingIcon = -1;
+    m_pendingKind = TextKind::Keep;
+    m_pendingLine.clear();
+    m_pendingPlain.clear();
+    m_bShowPending = false;
 }
 
 bool CSysProgress::EnablePageButtons(bool enable)
@@ -125,6 +180,8 @@ void CSysProgress::OnTimer(int id)
         CDialog::OnTimer(id);
         return;
     }
+    // What was asked before this tick is on screen before the tick acts on it.
+    FlushDisplay();
     if (m_nShowTicks != 0) {
         stepProgress();
         if (--m_nShowTicks == 0) {

@@ -12,6 +12,7 @@
 class QIcon;
 class QLabel;
 class QProgressBar;
+class QTimer;
 
 // What the popup needs of the main window: the page shown, or none (the comm tool
 // page, or before any page was chosen).
@@ -47,6 +48,9 @@ public:
     void ShowLine(int ticks, const QString& text);
     void ShowWait(int ticks);
     void ShowDone();
+    // The calls above take effect at once on the counts; what they show reaches the
+    // window when the event loop comes round (or here), once however many lines came.
+    void FlushDisplay();
     // Disables (or enables) the shown page's Save buttons and tables and starts the
     // count that enables them again; false, and nothing changes, without a shown page.
     bool EnablePageButtons(bool enable);
@@ -62,9 +66,21 @@ public:
     int m_nPageTicks = 0;
 
 private:
-    void showText(int ticks, bool setting, const QString& text);
+    enum class Caption { Keep, Reading, Processing };
+    enum class TextKind { Keep, Line, Plain, LastCommand };
+    void showText(int ticks, bool setting);
+    void scheduleFlush();
     void stepProgress();
     static void enablePageControls(CDialog& page, bool enable);
 
     CurrentPageProvider* m_pMainWindow;
+
+    // What the next flush puts on screen.
+    Caption m_pendingCaption = Caption::Keep;
+    int m_pendingIcon = -1; // -1 unchanged, 0 hidden, 1 shown
+    TextKind m_pendingKind = TextKind::Keep;
+    QByteArray m_pendingLine; // a line or the last command, still masked and coded
+    QString m_pendingPlain;
+    bool m_bShowPending = false;
+    QTimer* m_pFlush;
 };

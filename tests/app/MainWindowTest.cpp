@@ -200,8 +200,8 @@ TEST_F(MainWindowTest, OpensThePortAndAppliesTheSavedParity)
 TEST_F(MainWindowTest, TheEleventhTickReportsAClosedPortExactlyOnce)
 {
     auto dlg = startWindow();
-    // The test gives the ticks itself: the window's own timer would add ticks of its
-    // own on a slow (sanitizer) run.
+    // The test ticks the window itself; the real timer would add ticks of its own on a
+    // slow run.
     dlg->KillTimer(CVarnexDlg::kMainTimer);
     for (int tick = 1; tick <= 40; ++tick) {
         dlg->OnTimer(CVarnexDlg::kMainTimer);

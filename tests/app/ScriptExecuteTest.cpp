@@ -208,4 +208,72 @@ TEST_F(ExecuteScriptTest, AScriptHoldsTheDeviceAndACloseEndsItAfterTheLineInProg
     EXPECT_EQ(m_device.received(), QByteArray("%STARTCMD\r%COMMITCMD\r")) << "the commit line still goes";
 }
 
+// A page that starts something on the first acknowledgement it sees.
+class AckWatcher : public CDialog, public PageHooks
+{
+public:
+    void ParseLine(QByteArrayView line) override
+    {
+        if (line.contains(QByteArrayView("CMD OK")) && onAck) {
+            auto run = std::move(onAck);
+            onAck = nullptr;
+            run();
+        }
+    }
+    static inline std::function<void()> onAck;
+};
+
+TEST_F(ExecuteScriptTest, WhatALineSetsGoingRunsBeforeTheNextLineGoesOut)
+{
+    PageRegistry::Register<AckWatcher>(PageId::MainParams);
+    m_registered.append(PageId::MainParams);
+    CVarnexDlg& dlg = startWindow();
+    m_device.answer("%", { "CMD OK" });
+    // The start line's answer sets going something that posts itself on, step by step
+    // (as posted commands post others); each step notes whether the commit line has
+    // gone out yet.
+    int stepsBeforeCommit = 0;
+    int steps = 0;
+    std::function<void()> step = [&] {
+        if (!g_strLastCommand.startsWith("%COMMITCMD"))
+            ++stepsBeforeCommit;
+        if (++steps < 1500)
+            QMetaObject::invokeMethod(&dlg, step, Qt::QueuedConnection);
+    };
+    AckWatcher::onAck = [&] { QMetaObject::invokeMethod(&dlg, step, Qt::QueuedConnection); };
+    // A note sends nothing and waits for nothing: only the passes after it run the steps.
+    run("\\\\note\n");
+    AckWatcher::onAck = nullptr;
+    EXPECT_GE(stepsBeforeCommit, 900) << "a thousand passes over the waiting events after the line";
+}
+
+TEST_F(ExecuteScriptTest, ACloseStopsAfterTheLineInProgressAndTheCommitIsStillAnswered)
+{
+    CVarnexDlg& dlg = startWindow();
+    dlg.show();
+    // Every line is answered a while after it arrives.
+    m_device.answer("%", { "CMD OK" }, 150);
+    QList<QByteArray> transcriptAtClose;
+    bool closed = false;
+    QObject::connect(&dlg, &QDialog::finished, &dlg, [&] {
+        closed = true;
+        transcriptAtClose = m_device.transcript();
+    });
+    // The user closes the window while the second line waits for its answer.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &dlg, [&] {
+        if (m_device.count("%B") > 0) {
+            watch.stop();
+            dlg.close();
+        }
+    });
+    watch.start(1);
+    run("%A\n%B\n%C\n%D\n");
+    EXPECT_TRUE(boxes().isEmpty()) << "no summary on closing";
+    ASSERT_TRUE(apptest::PumpUntil([&] { return closed; }));
+    const QList<QByteArray> expected { "> %STARTCMD", "< CMD OK", "> %A", "< CMD OK", "> %B", "< CMD OK",
+        "> %COMMITCMD", "< CMD OK" };
+    EXPECT_EQ(transcriptAtClose, expected) << "B answered before the commit, the commit before the close";
+}
+
 } // namespace

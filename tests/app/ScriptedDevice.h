@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
+#include <atomic>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ public:
     }
     ~ScriptedDevice()
     {
+        m_stopBurst = true;
+        joinBurst();
         m_notifier.reset();
         if (m_master >= 0)
             ::close(m_master);
@@ -106,8 +109,47 @@ public:
         }
     }
 
-    // Bytes written to the tool so far.
-    qint64 sentBytes() const { return m_sentBytes; }
+    // Sends bytes from a thread of its own, so a burst larger than the terminal's
+    // buffer flows while the tool's event loop runs; burstDone() tells when it is out.
+    void sendBurst(QByteArray bytes)
+    {
+        joinBurst();
+        m_burstDone = false;
+        m_burst = std::thread([this, bytes = std::move(bytes)] {
+            qsizetype done = 0;
+            while (done < bytes.size() && !m_stopBurst) {
+                const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+                if (n > 0)
+                    done += n;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            m_burstBytes += done;
+            m_burstDone = true;
+        });
+    }
+    bool burstDone() const { return m_burstDone; }
+
+    // Reads what is on the line now, without waiting for the event loop.
+    void readNow() { readSome(); }
+
+    // The device goes away (a cable pulled): the tool's side of the terminal hangs up.
+    void hangUp()
+    {
+        m_stopBurst = true;
+        joinBurst();
+        m_notifier.reset();
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
+
+    // Bytes written to the tool so far (a burst counts once it is out).
+    qint64 sentBytes() const { return m_sentBytes + m_burstBytes; }
+
+    // What passed on the line in order: "> line" for a line the tool wrote, "< reply"
+    // for each line a rule answered with, when it went out.
+    const QList<QByteArray>& transcript() const { return m_transcript; }
 
     // Everything the tool wrote, and the lines cut from it (the setup key counts as one).
     const QByteArray& received() const { return m_received; }
@@ -117,6 +159,7 @@ public:
     {
         m_received.clear();
         m_lines.clear();
+        m_transcript.clear();
     }
     bool waitForLine(const QByteArray& line, int times = 1, int timeoutMs = 20000)
     {
@@ -124,6 +167,12 @@ public:
     }
 
 private:
+    void joinBurst()
+    {
+        if (m_burst.joinable())
+            m_burst.join();
+    }
+
     void readSome()
     {
         char buf[4096];
@@ -160,6 +209,7 @@ private:
     void onLine(const QByteArray& line)
     {
         m_lines.append(line);
+        m_transcript.append("> " + line);
         for (Rule& rule : m_rules) {
             if (rule.times == 0)
                 continue;
@@ -170,10 +220,15 @@ private:
             QByteArray bytes;
             for (const QByteArray& reply : rule.replies)
                 bytes += reply + "\r\n";
-            if (rule.delayMs > 0)
-                QTimer::singleShot(rule.delayMs, m_notifier.get(), [this, bytes] { sendRaw(bytes); });
-            else
+            auto answer = [this, bytes, replies = rule.replies] {
+                for (const QByteArray& reply : replies)
+                    m_transcript.append("< " + reply);
                 sendRaw(bytes);
+            };
+            if (rule.delayMs > 0)
+                QTimer::singleShot(rule.delayMs, m_notifier.get(), answer);
+            else
+                answer();
             return;
         }
     }
@@ -186,7 +241,12 @@ private:
     QByteArray m_received;
     QByteArray m_partial;
     QList<QByteArray> m_lines;
+    QList<QByteArray> m_transcript;
     qint64 m_sentBytes = 0;
+    std::thread m_burst;
+    std::atomic<bool> m_stopBurst { false };
+    std::atomic<bool> m_burstDone { true };
+    std::atomic<qint64> m_burstBytes { 0 };
 };
 
 } // namespace apptest

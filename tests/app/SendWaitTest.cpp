@@ -121,16 +121,35 @@ TEST_F(SendWaitTest, ASecondTransactionIsRefusedWhileOneWaits)
     EXPECT_TRUE(next);
 }
 
-TEST_F(SendWaitTest, ACloseDuringAWaitEndsItAndRunsAfterwards)
+TEST_F(SendWaitTest, ACloseDuringAnOperationLetsItFinishAndItsQueuedLinesOutFirst)
 {
+    // A row edit: its command, acknowledged a while later, then its reload written
+    // without waiting. The user closes the window while the command waits.
+    m_device.answer("%ROW", { "CMD OK" }, 200);
     m_dlg->show();
-    QTimer::singleShot(50, m_dlg.get(), [&] { m_dlg->close(); });
-    // A wait of a minute on a silent device: the close ends it.
-    EXPECT_EQ(SendLine(0, "%SLOW\r", nullptr, 60000), AckResult::NoAnswer);
+    bool closed = false;
+    QObject::connect(m_dlg.get(), &QDialog::finished, m_dlg.get(), [&] {
+        closed = true;
+        // The program ends with the window: its port closes right away, and the device
+        // has what was on the line by then.
+        m_device.readNow();
+        m_dlg->m_serialPort.EnableMonitoring(false, m_dlg.get());
+    });
+    QTimer::singleShot(30, m_dlg.get(), [&] { m_dlg->close(); });
+
+    EXPECT_EQ(SendLine(0, "%ROW1\r", nullptr, 60000), AckResult::CmdOk) << "the wait runs to its answer";
     EXPECT_EQ(m_dlg->m_bClosing, 1);
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_TRUE(PumpUntil([&] { return !m_dlg->isVisible(); }));
+    // Later waits of the same operation wait too.
+    EXPECT_EQ(SendLine(0, "%ROW2\r", nullptr, 60000), AckResult::CmdOk);
+    m_dlg->WriteDevice("%DUMP_ROWS\r");
+    m_dlg->WriteDevice("%DUMP_MORE\r");
+    EXPECT_FALSE(closed);
+
+    ASSERT_TRUE(PumpUntil([&] { return closed; }));
     EXPECT_EQ(m_dlg->result(), IDOK);
+    EXPECT_EQ(m_device.count("%DUMP_MORE"), 1) << "the reload reached the wire before the port closed";
+    EXPECT_EQ(m_device.lines(), (QList<QByteArray> { "%ROW1", "%ROW2", "%DUMP_ROWS", "%DUMP_MORE" }));
 }
 
 TEST_F(SendWaitTest, PageBusyDisablesTheShownPagesSaveButtonsAndTables)

@@ -4,8 +4,10 @@
 #include "RecordingPages.h"
 #include "ui/EditPwdDlg.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <termios.h>
 
 namespace
@@ -17,6 +19,43 @@ using apptest::PumpUntil;
 using apptest::RecordingPages;
 
 const QByteArray kSetupKey(12, '%');
+
+// Message boxes as the real ones behave: each runs an event loop of its own until it is
+// closed, so posted commands and received lines are handled while it is open. A box
+// closes once closeWhen() holds.
+class ModalBoxes final : public Prompts
+{
+public:
+    ModalBoxes() { m_previous = Prompts::install(this); }
+    ~ModalBoxes() override { Prompts::install(m_previous); }
+
+    void message(QWidget*, const QString& text, Icon, const QString&) override
+    {
+        texts.append(text);
+        maxDepth = std::max(maxDepth, ++depth);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (closeWhen())
+                loop.quit();
+        });
+        poll.start(2);
+        loop.exec();
+        --depth;
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    int runModal(CDialog&) override { return IDCANCEL; }
+
+    std::function<bool()> closeWhen = [] { return true; };
+    QStringList texts;
+    int depth = 0;
+    int maxDepth = 0;
+
+private:
+    Prompts* m_previous = nullptr;
+};
 
 class TopBarTest : public DeviceWindowTest
 {
@@ -88,6 +127,17 @@ TEST_F(TopBarTest, ThePromptIsAnsweredWithTheSavedPasswordAndASuccessReadsTheDev
     EXPECT_TRUE(m_device.received().isEmpty());
 }
 
+TEST_F(TopBarTest, ALineHoldingBothPromptsIsAnsweredForEach)
+{
+    CRegSetting().SetSvrIp(QStringLiteral("2468"));
+    startAndRead();
+    m_device.clearReceived();
+    m_device.send({ "Console started, please login; please input password" });
+    EXPECT_TRUE(m_device.waitForLine("2468", 2));
+    settle(200);
+    EXPECT_EQ(m_device.received(), QByteArray("2468\r2468\r"));
+}
+
 TEST_F(TopBarTest, WithoutAPasswordThePromptWaitsForTheUser)
 {
     CVarnexDlg& dlg = startAndRead();
@@ -123,6 +173,64 @@ TEST_F(TopBarTest, FourFailuresGiveThreeResendsAndOneBoxAndAFifthStartsAgain)
     settle(200);
     EXPECT_EQ(m_device.count("1111"), 5);
     EXPECT_EQ(boxTexts().size(), 1);
+}
+
+TEST_F(TopBarTest, ADeviceRepeatingLoginFailedNeverStacksBoxes)
+{
+    CRegSetting().SetSvrIp(QStringLiteral("1111"));
+    CVarnexDlg& dlg = startAndRead();
+    ModalBoxes boxes;
+    struct Case {
+        int failures;
+        int resends; // -1: not counted (more than the write queue holds)
+    };
+    // Twenty failures: fifteen resends of two writes each fill 30 of the 32 slots.
+    for (const Case c : { Case { 20, 15 }, Case { 1000, -1 } }) {
+        SCOPED_TRACE(c.failures);
+        m_device.clearReceived();
+        boxes.texts.clear();
+        boxes.maxDepth = 0;
+        dlg.m_nLoginRetry = 0;
+        QByteArray flood;
+        for (int i = 0; i < c.failures; ++i)
+            flood += "Login Failed\r\n";
+        // The box stays open until the whole flood has been handled.
+        const qint64 target = dlg.m_nRxTotal + flood.size();
+        boxes.closeWhen = [&] { return dlg.m_nRxTotal >= target; };
+        m_device.sendBurst(flood);
+        ASSERT_TRUE(
+            PumpUntil([&] { return m_device.burstDone() && dlg.m_nRxTotal >= target && boxes.depth == 0; }, 120000));
+        settle(100);
+        EXPECT_EQ(boxes.maxDepth, 1) << "one notice at a time";
+        EXPECT_GE(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts.value(0), sysMsg("PSD_INVALID"));
+        if (c.resends >= 0) {
+            // Three resends for every four failures, as in a series without a box.
+            EXPECT_TRUE(m_device.waitForLine("1111", c.resends));
+            settle(200);
+            EXPECT_EQ(m_device.count("1111"), c.resends);
+        }
+        EXPECT_TRUE(dlg.m_serialPort.IsOpen());
+    }
+}
+
+TEST_F(TopBarTest, ClosedPortBoxesAskedForWhileOneIsOpenAreNotStacked)
+{
+    CVarnexDlg& dlg = startAndRead(true);
+    ModalBoxes boxes;
+    int posted = 0;
+    boxes.closeWhen = [&] { return posted >= 10; };
+    for (int i = 0; i < 10; ++i) {
+        QTimer::singleShot(5 * i, &dlg, [&] {
+            dlg.PostCommand(CVarnexDlg::kBtnRefresh);
+            ++posted;
+        });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return posted >= 10 && boxes.depth == 0; }));
+    settle(100);
+    EXPECT_EQ(boxes.maxDepth, 1);
+    EXPECT_GE(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts.value(0), g_strCommFail);
 }
 
 TEST_F(TopBarTest, RefreshWithAClosedPortGoesAheadTwiceThenShowsTheBox)
@@ -248,10 +356,14 @@ TEST_F(TopBarTest, SpeedAndPortChangesReopenThePortAndApplyTheParity)
     dlg.ComboSetCurSel(CVarnexDlg::kComboPort, 1); // COM2 cannot open
     dlg.OnSelchangePort();
     EXPECT_FALSE(dlg.m_serialPort.IsOpen());
-    EXPECT_EQ(dlg.m_stcStatus->text(), QString());
+    // The old status goes; in its place, which device did not open and why.
+    EXPECT_EQ(dlg.m_stcStatus->text(), dlg.PortFailText());
+    EXPECT_TRUE(dlg.m_stcStatus->text().endsWith(sysMsg("PORT_MISSING")));
+    EXPECT_EQ(dlg.m_stcMode->text(), QString());
     dlg.ComboSetCurSel(CVarnexDlg::kComboPort, 0);
     dlg.OnSelchangePort();
     EXPECT_TRUE(dlg.m_serialPort.IsOpen());
+    EXPECT_EQ(dlg.m_stcStatus->text(), QString());
 }
 
 } // namespace

@@ -62,4 +62,32 @@ TEST(ToolAgainstSimTest, LogsInAndCompletesAFullRead)
     setenv("XDG_CONFIG_HOME", previousConfig.constData(), 1);
 }
 
+// The program as a user starts it, on a platform without a screen: it opens its port
+// and reads the device, and no prompt of the test harness stands in its way.
+TEST(ToolProgramTest, RunsHeadlessOpensItsPortAndReadsTheDevice)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    apptest::ScriptedDevice device;
+    ASSERT_TRUE(device.ok());
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    CRegSetting().SetComPath(1, device.path());
+    CRegSetting().SetCommPort(0);
+    setenv("XDG_CONFIG_HOME", previousConfig.constData(), 1);
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(GWX_TOOL_PROGRAM), {});
+    ASSERT_TRUE(tool.waitForStarted(20000));
+    EXPECT_TRUE(device.waitForLine("%DUMPR", 1, 60000)) << "the program did not read the device";
+    EXPECT_EQ(tool.state(), QProcess::Running) << "exit code " << tool.exitCode();
+    tool.terminate();
+    EXPECT_TRUE(tool.waitForFinished(20000));
+}
+
 } // namespace

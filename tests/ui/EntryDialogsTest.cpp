@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -196,7 +197,7 @@ TEST_F(EntryDialogs, PasswordDialogEndsOnlyOnTwoEqualDigitEntries)
     }
 }
 
-TEST_F(EntryDialogs, PasswordEditsTakeDigitsOnlyAndMaskThemOutsideEditing)
+TEST_F(EntryDialogs, PasswordEditsTakeDigitsOnlyAndMaskThemEvenWhileTyping)
 {
     CEditPwdDlg dlg;
     dlg.m_strLanguageFile = languageFile;
@@ -206,12 +207,17 @@ TEST_F(EntryDialogs, PasswordEditsTakeDigitsOnlyAndMaskThemOutsideEditing)
         EXPECT_FALSE(d.HasDlgItem(IDCANCEL));
         for (int id : { CEditPwdDlg::kEditNewPwd, CEditPwdDlg::kEditConfirmPwd }) {
             auto* edit = control<QLineEdit>(d, id);
-            EXPECT_EQ(edit->echoMode(), QLineEdit::PasswordEchoOnEdit);
+            QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &focusIn);
             for (const char* k : { "1", "2", "a", "\r", "%", "3" }) {
                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(k));
                 QApplication::sendEvent(edit, &press);
             }
             EXPECT_EQ(edit->text(), "123");
+            // Someone looking over the shoulder sees no digit, not even while typing.
+            EXPECT_EQ(edit->displayText().size(), 3);
+            EXPECT_FALSE(edit->displayText().contains(QRegularExpression(QStringLiteral("[0-9]"))))
+                << edit->displayText().toStdString();
             edit->selectAll();
             edit->insert("99x9"); // a paste that is not all digits is refused
             EXPECT_EQ(edit->text(), "123");

@@ -62,14 +62,24 @@ TEST(MyEditTest, EnterInThePasswordBoxLogsInAndEnterElsewhereDoesNot)
     EXPECT_EQ(window.password->text(), "1");
 }
 
-TEST(HiddenLineListTest, KeepsOnlyTheLatestLinesAndSelectsTheNewest)
+TEST(HiddenLineListTest, KeepsOnlyTheLatestLinesMaskedAndTakesThemInOneBatchPerTurn)
 {
     CHiddenLineList list;
     EXPECT_TRUE(list.isHidden());
-    for (int i = 0; i < CHiddenLineList::kMaxLines + 20; ++i)
-        list.AddLine(QByteArray("$LINE ") + QByteArray::number(i));
+    int batches = 0;
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, [&batches] { ++batches; });
+    // Two turns of the event loop, each with a flood of lines.
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int i = 0; i < 300; ++i)
+            list.AddLine(QByteArray("$LINE ") + QByteArray::number(turn * 300 + i));
+        list.AddLine(QByteArray("%PIN") + QByteArray::number(1000 + turn));
+        EXPECT_EQ(list.Lines().constLast(), "%PIN******");
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(batches, 2);
     EXPECT_EQ(list.count(), CHiddenLineList::kMaxLines);
-    EXPECT_EQ(list.item(0)->text(), "$LINE 20");
+    EXPECT_EQ(list.Lines().size(), CHiddenLineList::kMaxLines);
+    EXPECT_EQ(list.item(0)->text(), "$LINE 102");
     EXPECT_EQ(list.currentRow(), list.count() - 1);
-    EXPECT_EQ(list.currentItem()->text(), QStringLiteral("$LINE %1").arg(CHiddenLineList::kMaxLines + 19));
+    EXPECT_EQ(list.currentItem()->text(), QStringLiteral("%PIN******"));
 }

@@ -4,6 +4,7 @@
 #include "ui/HiddenLineList.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -46,6 +47,8 @@ protected:
         popup.m_strProgress = QStringLiteral("Progress: ");
         g_strLastCommand = QByteArrayLiteral("%DUMPS\r");
     }
+    // One turn of the event loop: what the calls asked for reaches the screen.
+    static void turn() { QCoreApplication::processEvents(); }
     void tick(int n = 1)
     {
         for (int i = 0; i < n; ++i)
@@ -74,6 +77,7 @@ TEST_F(SysProgressTest, ShowLineCaptionsByLineKindAndHidesWhenItsCountEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         popup.ShowLine(4, c.line);
+        turn();
         EXPECT_TRUE(popup.isVisible());
         EXPECT_EQ(popup.windowTitle(), c.caption);
         EXPECT_EQ(!popup.m_ctlIcon->isHidden(), c.icon);
@@ -92,6 +96,7 @@ TEST_F(SysProgressTest, ANewLineRestartsTheCount)
     popup.ShowLine(2, QByteArrayView("$A"));
     tick();
     popup.ShowLine(2, QStringLiteral("Setup mode"));
+    turn();
     EXPECT_EQ(popup.windowTitle(), "Processing");
     tick();
     EXPECT_TRUE(popup.isVisible());
@@ -103,6 +108,7 @@ TEST_F(SysProgressTest, WaitThenDoneShowsTheLastCommandForThreeTicks)
 {
     popup.ShowWait(1);
     popup.ShowDone();
+    turn();
     EXPECT_TRUE(popup.isVisible());
     EXPECT_TRUE(popup.m_ctlIcon->isHidden());
     EXPECT_EQ(popup.m_ctlText->text(), "Progress: %DUMPS\r");
@@ -110,6 +116,25 @@ TEST_F(SysProgressTest, WaitThenDoneShowsTheLastCommandForThreeTicks)
     EXPECT_TRUE(popup.isVisible());
     tick();
     EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(SysProgressTest, AFloodOfLinesReachesTheScreenOncePerTurnWithTheLastLine)
+{
+    popup.ShowLine(4, QByteArrayView("$FIRST"));
+    turn();
+    for (int i = 0; i < 5000; ++i)
+        popup.ShowLine(4, QByteArray("$LINE ") + QByteArray::number(i));
+    popup.ShowWait(12);
+    popup.ShowDone();
+    popup.ShowLine(6, QByteArrayView("*LAST"));
+    // Nothing of it is drawn line by line; the counts already follow the calls.
+    EXPECT_EQ(popup.m_ctlText->text(), "$FIRST");
+    EXPECT_EQ(popup.m_nShowTicks, 6);
+    turn();
+    EXPECT_EQ(popup.m_ctlText->text(), "*LAST");
+    EXPECT_EQ(popup.windowTitle(), "Processing");
+    EXPECT_TRUE(popup.m_ctlIcon->isHidden());
+    EXPECT_TRUE(popup.isVisible());
 }
 
 TEST_F(SysProgressTest, DoneOnAHiddenPopupLeavesItHidden)
@@ -178,6 +203,7 @@ TEST(SysProgressWindowTest, ShowsWithoutAskingForTheFocusAndHidesOnItsOwnTimer)
     CSysProgress popup;
     popup.Create(&mainWindow);
     popup.ShowLine(2, "$DUMPR");
+    QCoreApplication::processEvents();
     ASSERT_TRUE(popup.isVisible());
     // The window system is asked not to activate the popup. (The offscreen platform
     // of the tests activates every window it shows, so the focus itself is not checked.)
@@ -200,20 +226,25 @@ TEST_F(SysProgressTest, SecretsNeverReachTheScreen)
 {
     g_strLastCommand = QByteArrayLiteral("%PW654321\r");
     popup.ShowWait(2);
+    turn();
     EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("654321"))) << popup.m_ctlText->text().toStdString();
     EXPECT_TRUE(popup.m_ctlText->text().startsWith(QStringLiteral("Progress: %PW")));
     popup.ShowLine(2, "%PW 123456");
+    turn();
     EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("123456")));
     popup.ShowLine(2, QStringLiteral("%PW 777777"));
+    turn();
     EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("777777")));
 
     CHiddenLineList list;
     list.AddLine("%PW 424242");
+    turn();
     EXPECT_FALSE(list.item(0)->text().contains(QStringLiteral("424242")));
 }
 
 TEST_F(SysProgressTest, DeviceLinesAreShownFromTheProgramCodePage)
 {
     popup.ShowLine(2, "$ \xB2\xFA\xC6\xB7\xD0\xCD\xBA\xC5 7310");
+    turn();
     EXPECT_EQ(popup.m_ctlText->text(), QStringLiteral("$ 产品型号 7310"));
 }
