@@ -5,15 +5,12 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
-#include "pages/links/PageComm2.h"
-#include "pages/links/PageEmail.h"
-#include "pages/links/PageEthNet.h"
-#include "pages/links/PageMmsEmail.h"
-#include "pages/links/PageWfi.h"
-#include "pages/links/PageWifiAp.h"
 #include "pages/basic/PageAlarmParams.h"
 #include "pages/basic/PageAllSms.h"
+#include "pages/basic/PageH31Oled.h"
+#include "pages/basic/PageH42Host.h"
 #include "pages/basic/PageModem.h"
+#include "pages/basic/PageRfZone.h"
 #include "pages/basic/PageSos.h"
 #include "pages/basic/PageSysPrio.h"
 #include "pages/basic/PageSystem.h"
@@ -23,6 +20,12 @@
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
 #include "pages/io/PagePriotab.h"
+#include "pages/links/PageComm2.h"
+#include "pages/links/PageEmail.h"
+#include "pages/links/PageEthNet.h"
+#include "pages/links/PageMmsEmail.h"
+#include "pages/links/PageWfi.h"
+#include "pages/links/PageWifiAp.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -107,6 +110,9 @@ struct World {
         PageRegistry::Register<CPagePriotab>(PageId::Priotab);
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
+        PageRegistry::Register<CPageH31Oled>(PageId::H31Oled);
+        PageRegistry::Register<CPageH42Host>(PageId::H42Host);
+        PageRegistry::Register<CPageRfZone>(PageId::RfZone);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
