@@ -156,19 +156,17 @@ TEST_F(RfZonePage, TheFlagBitsGoToTheirColumns)
     };
     const Case cases[] = {
         { "$RF_FLAG2 00000411", "OOXXXXXXXO" }, { "$RF_FLAG2 000007FF", "OOOOOOOOOO" },
-        { "$RF_FLAG2 FFFFF820", "XXXXXXXXXX" }, // bits 0x20 and above 0x400 are ignored
-        { "$RF_FLAG2 0000004", "XXXXXXXXXX" }, // seven digits read as 00000040... padded: 0x00000040? see below
-        { "$RF_FLAG2 2", "XXXXXXXXXX" }, // a short value reads as padded with zeros: 0x20000000
+        { "$RF_FLAG2 FFFFF820", "XXXXXXXXXX" }, // bit 0x20 and the bits above 0x400 are ignored
+        { "$RF_FLAG2 00000040", "XXXXXOXXXX" }, // the interlock alone
+        { "$RF_FLAG2 0000004", "XXXXXOXXXX" }, // short: the low half "004" reads as if padded, 0040
+        { "$RF_FLAG2 2", "XXXXXXXXXX" }, // short: 20000000
+        { "$RF_FLAG2", "XXXXXXXXXX" }, // no index: ignored
     };
     for (const Case& c : cases) {
         page.ParseLine(c.line);
         QString shown;
         for (int col : columns)
             shown += cell(2, col);
-        if (std::string(c.line) == "$RF_FLAG2 0000004") {
-            EXPECT_EQ(shown, "XXXXXOXXXX") << c.line; // 0x00000040: the interlock
-            continue;
-        }
         EXPECT_EQ(shown, QString::fromLatin1(c.flags)) << c.line;
     }
 }

@@ -408,8 +408,7 @@ void CPageRfZone::applySensorRecord(const kit::Record& record, const kit::Record
     const int row = int(fields.row);
     CListCtrl& list = *m_listSensors;
     const QString section = QString::fromLatin1(kSection);
-    const int column
-        = record.tag == kRecvSensor ? -1 : std::max(columnOf(kSettingsGroup, record), columnOf(kStateGroup, record));
+    const int column = std::max(columnOf(kSettingsGroup, record), columnOf(kStateGroup, record));
     switch (record.tag) {
     case kUuid:
         if (isAccessory(value)) {
