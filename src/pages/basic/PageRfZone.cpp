@@ -254,6 +254,8 @@ CPageRfZone::CPageRfZone()
     m_listSirens->SetSingleSelection(true);
 
     auto* options = new QWidget(m_frame.body());
+    // The option fields keep to a column rather than stretching across a wide window.
+    options->setMaximumWidth(760);
     kit::createControls(*this, options, kSettings);
     auto* optionForm = kit::formLayout(*this, kSettings);
     optionForm->addWidget(GetDlgItem(kBtnSendHostAlarm), optionForm->rowCount(), 0);
@@ -322,8 +324,13 @@ bool CPageRfZone::OnInitDialog()
         int height = list->horizontalHeader()->sizeHint().height() + list->verticalHeader()->length()
             + 2 * list->frameWidth() + 20;
         list->setMinimumHeight(std::min(height, 360));
+        if (list == m_listSirens)
+            list->setFixedHeight(height);
     }
     m_listSirens->setFixedWidth(260);
+    // The widths were chosen for another font; a cut identifier is unreadable.
+    kit::fitColumn(*m_listSensors, kColUuid, { QStringLiteral("DDDDDDDD") });
+    kit::fitColumn(*m_listSensors, kColCode, { QStringLiteral("DDDDDD") });
 
     const auto text = [&](const char* key, const char* in) {
         return m_ini.GetString(QString::fromLatin1(key), QString::fromLatin1(in));
