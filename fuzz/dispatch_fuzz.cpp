@@ -7,7 +7,10 @@
 #include "link/RegSetting.h"
 #include "pages/basic/PageAlarmParams.h"
 #include "pages/basic/PageAllSms.h"
+#include "pages/basic/PageH31Oled.h"
+#include "pages/basic/PageH42Host.h"
 #include "pages/basic/PageModem.h"
+#include "pages/basic/PageRfZone.h"
 #include "pages/basic/PageSos.h"
 #include "pages/basic/PageSysPrio.h"
 #include "pages/basic/PageSystem.h"
@@ -125,6 +128,9 @@ struct World {
         PageRegistry::Register<CPageExtHumi>(PageId::ExtHumi);
         PageRegistry::Register<CPageMqttEvents>(PageId::MqttEvents);
         PageRegistry::Register<CPageMbusParams>(PageId::MbusParams);
+        PageRegistry::Register<CPageH31Oled>(PageId::H31Oled);
+        PageRegistry::Register<CPageH42Host>(PageId::H42Host);
+        PageRegistry::Register<CPageRfZone>(PageId::RfZone);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
