@@ -5,12 +5,6 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
-#include "pages/links/PageComm2.h"
-#include "pages/links/PageEmail.h"
-#include "pages/links/PageEthNet.h"
-#include "pages/links/PageMmsEmail.h"
-#include "pages/links/PageWfi.h"
-#include "pages/links/PageWifiAp.h"
 #include "pages/basic/PageAlarmParams.h"
 #include "pages/basic/PageAllSms.h"
 #include "pages/basic/PageModem.h"
@@ -23,7 +17,14 @@
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
 #include "pages/io/PagePriotab.h"
+#include "pages/links/PageComm2.h"
+#include "pages/links/PageEmail.h"
+#include "pages/links/PageEthNet.h"
+#include "pages/links/PageMmsEmail.h"
+#include "pages/links/PageWfi.h"
+#include "pages/links/PageWifiAp.h"
 #include "platform/ScriptedPrompts.h"
+#include "tools/PageEvents.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
 #include "tools/PageUserCmd.h"
@@ -89,6 +90,7 @@ struct World {
         PageRegistry::Register<CPageMTimer>(PageId::MTimer);
         PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
         PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
+        PageRegistry::Register<CPageEvents>(PageId::Events);
         PageRegistry::Register<CPageWfi>(PageId::Wfi);
         PageRegistry::Register<CPageWifiAp>(PageId::WifiAp);
         PageRegistry::Register<CPageEthNet>(PageId::EthNet);
