@@ -24,6 +24,7 @@
 #include "pages/links/PageWfi.h"
 #include "pages/links/PageWifiAp.h"
 #include "platform/ScriptedPrompts.h"
+#include "tools/PageComm.h"
 #include "tools/PageEvents.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -91,6 +92,7 @@ struct World {
         PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
         PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
         PageRegistry::Register<CPageEvents>(PageId::Events);
+        PageRegistry::Register<CPageComm>(PageId::Comm);
         PageRegistry::Register<CPageWfi>(PageId::Wfi);
         PageRegistry::Register<CPageWifiAp>(PageId::WifiAp);
         PageRegistry::Register<CPageEthNet>(PageId::EthNet);
