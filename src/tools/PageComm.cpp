@@ -13,16 +13,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 int g_bIrNextOn = 1;
 
@@ -178,9 +182,15 @@ CPageComm::CPageComm()
     auto* recvRow = new QHBoxLayout;
     recvRow->addWidget(GetDlgItem(kLabelRecv), 1);
     recvRow->addWidget(GetDlgItem(kCheckAutoClear));
+    m_progress = new QProgressBar(this);
+    m_progress->setAccessibleName(QStringLiteral("upload progress"));
+    m_progress->hide();
+    m_status = new QLabel(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(GetDlgItem(kBtnWave));
     buttons->addWidget(GetDlgItem(kBtnText));
+    buttons->addWidget(m_progress, 1);
+    buttons->addWidget(m_status);
     buttons->addStretch(1);
     buttons->addWidget(GetDlgItem(kBtnClear));
     buttons->addWidget(GetDlgItem(kBtnSend));
@@ -197,6 +207,9 @@ CPageComm::CPageComm()
     MapCommand(kBtnClearHidden, &CPageComm::ClearReceiveView);
     MapCommand(kCheckAutoClear, &CPageComm::OnAutoClear);
     MapCommand(kBtnInfrared, &CPageComm::OnInfrared);
+    MapCommand(kBtnWave, &CPageComm::OnDownloadWav);
+    MapCommand(kBtnText, &CPageComm::OnDownloadFsp);
+    connect(&m_uploadTimer, &QTimer::timeout, this, &CPageComm::OnUploadRound);
     connect(profiles, &QComboBox::activated, this, [this] { OnProfile(); });
 
     m_counters = [this] {
@@ -206,7 +219,13 @@ CPageComm::CPageComm()
     };
 }
 
-CPageComm::~CPageComm() = default;
+CPageComm::~CPageComm()
+{
+    // A close during an upload: the window and its link go away with the page, so the
+    // session only stops its timer and lets go of the file.
+    m_uploadTimer.stop();
+    m_uploadFile.close();
+}
 
 bool CPageComm::OnInitDialog()
 {
@@ -289,6 +308,8 @@ void CPageComm::Write(QByteArrayView bytes)
 
 void CPageComm::OnSend()
 {
+    if (IsUploading())
+        return;
     const Counters c = m_counters();
     SetDlgItemText(kLabelRecv, m_strRecvCaption + QStringLiteral("R%1/S%2/t%3").arg(c.pos).arg(c.len).arg(c.total));
     ReadControls();
@@ -307,6 +328,8 @@ void CPageComm::OnAutoClear()
 
 void CPageComm::OnTest(int id)
 {
+    if (IsUploading())
+        return;
     const auto it = std::find_if(Tests().begin(), Tests().end(), [id](const Test& t) { return t.id == id; });
     if (it == Tests().end())
         return;
@@ -428,6 +451,171 @@ void CPageComm::SaveSettings()
     reg.SetLocalNum(m_strSmsNumber);
     reg.SetSvrPort(m_strCallNumber);
     reg.SetIpAddress(m_strMmsNumber);
+}
+
+QString CPageComm::Message(const char* key)
+{
+    return m_ini.GetString(QLatin1String(key), QStringLiteral("SYSMSG"));
+}
+
+bool CPageComm::IsUploadName(const QString& name)
+{
+    // The name goes into the announcing command as it is: a line end or '%' would start
+    // another command and a comma would shift the device's fields.
+    if (name.isEmpty())
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char(',') && c != QLatin1Char('%');
+    });
+}
+
+void CPageComm::OnDownloadWav()
+{
+    ReadControls();
+    const QString path
+        = Prompts::instance().openFileName(this, QString(), QStringLiteral("(*.wav) (*.wav);;(*.*) (*)"), QString());
+    if (!path.isEmpty())
+        StartUpload(path, false);
+}
+
+void CPageComm::OnDownloadFsp()
+{
+    ReadControls();
+    const QString path
+        = Prompts::instance().openFileName(this, QString(), QStringLiteral("(*.txt) (*.txt);;(*.*) (*)"), QString());
+    if (!path.isEmpty())
+        StartUpload(path, true);
+}
+
+void CPageComm::StartUpload(const QString& path, bool text)
+{
+    if (IsUploading() || !m_pLink)
+        return;
+    const QFileInfo info(path);
+    m_uploadFile.setFileName(path);
+    const bool fits = info.size() <= std::numeric_limits<qint32>::max();
+    if ((!text && !IsUploadName(info.fileName())) || !fits
+        || !m_uploadFile.open(text ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly)) {
+        Prompts::instance().message(this, Message("DOWNLOAD_OPEN_FAIL"));
+        return;
+    }
+    if (!m_pLink->BeginTransaction(this)) {
+        m_uploadFile.close();
+        return;
+    }
+    m_bTextUpload = text;
+    m_nUploadTotal = 0;
+    m_progress->setRange(0, text ? 0 : int(info.size()));
+    m_progress->setValue(0);
+    m_progress->show();
+    m_status->clear();
+    m_pLink->ClearReceiveFlags();
+    if (text)
+        m_pLink->Write("%FSPLOAD\r");
+    else
+        m_pLink->Write(wire::format("%%mdfile=%s,%d,5\r", info.fileName(), int(info.size())));
+    m_upload = Upload::WaitConnected;
+    m_nRound = 0;
+    m_uploadTimer.start(m_nConnectRoundMs);
+}
+
+void CPageComm::OnUploadRound()
+{
+    const ReceiveState rx = m_pLink->Receive();
+    switch (m_upload) {
+    case Upload::WaitConnected:
+        if (rx.m_bConnected) {
+            m_status->setText(QStringLiteral("SYNC Connected %1").arg(0));
+            SendNextBlock();
+        } else if (++m_nRound >= 299) {
+            EndUpload("DOWNLOAD_SYNC_FAIL", false);
+        }
+        break;
+    case Upload::WaitReceipt:
+        if (rx.m_bRecvOk || rx.m_bCmdErr) {
+            m_status->setText(QStringLiteral("Sent %1").arg(m_nUploadTotal));
+            if (rx.m_bCmdErr)
+                FinishBlocks(false);
+            else
+                SendNextBlock();
+        } else if (++m_nRound >= 100) {
+            m_status->setText(QStringLiteral("timeouts"));
+            FinishBlocks(false);
+        }
+        break;
+    case Upload::WaitDone:
+        if (rx.m_bUploadOk) {
+            m_status->setText(QStringLiteral("File upload Ok"));
+            EndUpload(m_bTextUpload ? "DOWNLOAD_TXT_FSP_OK" : "DOWNLOAD_TXT_WAV_OK", true);
+        } else if (rx.m_bCmdErr || ++m_nRound >= 100) {
+            EndUpload(m_bTextUpload ? "DOWNLOAD_FAIL" : "DOWNLOAD_SYNC_FAIL", false);
+        }
+        break;
+    case Upload::Idle:
+        m_uploadTimer.stop();
+        break;
+    }
+}
+
+void CPageComm::SendNextBlock()
+{
+    const QByteArray block = m_bTextUpload ? m_uploadFile.readLine(256) : m_uploadFile.read(256);
+    if (block.isEmpty()) {
+        FinishBlocks(true);
+        return;
+    }
+    m_nUploadTotal += block.size();
+    if (!m_bTextUpload)
+        m_progress->setValue(int(m_nUploadTotal));
+    // Every flag is cleared before each block, so an old acknowledgement cannot stand
+    // in for this block's receipt.
+    m_pLink->ClearReceiveFlags();
+    bool queued = true;
+    if (m_bTextUpload) {
+        queued = m_pLink->Write(wire::format("%s\r", wire::Raw { block }));
+    } else {
+        for (qsizetype at = 0; at < block.size() && queued; at += 32)
+            queued = m_pLink->Write(QByteArrayView(block).sliced(at, std::min<qsizetype>(32, block.size() - at)));
+    }
+    const QByteArray note = wire::format("Write %dBytes\r\n", int(block.size()));
+    AppendReceived(note.constData(), int(note.size()));
+    if (!queued) {
+        EndUpload(m_bTextUpload ? "DOWNLOAD_FAIL" : "DOWNLOAD_SYNC_FAIL", false);
+        return;
+    }
+    m_upload = Upload::WaitReceipt;
+    m_nRound = 0;
+    m_uploadTimer.start(m_nReceiptRoundMs);
+}
+
+void CPageComm::FinishBlocks(bool atEnd)
+{
+    if (m_bTextUpload && atEnd)
+        m_pLink->Write("\r");
+    if (!atEnd && !m_bTextUpload) {
+        // The wave upload stopped early: only a completion already seen counts.
+        if (m_pLink->Receive().m_bUploadOk) {
+            m_status->setText(QStringLiteral("File upload Ok"));
+            EndUpload("DOWNLOAD_TXT_WAV_OK", true);
+        } else {
+            EndUpload("DOWNLOAD_SYNC_FAIL", false);
+        }
+        return;
+    }
+    // One last wait for the completion line, which may follow the last receipt.
+    m_upload = Upload::WaitDone;
+    m_nRound = 0;
+    m_uploadTimer.start(m_nReceiptRoundMs);
+}
+
+void CPageComm::EndUpload(const char* messageKey, bool ok)
+{
+    (void)ok;
+    m_uploadTimer.stop();
+    m_upload = Upload::Idle;
+    m_uploadFile.close();
+    m_pLink->EndTransaction();
+    Prompts::instance().message(this, Message(messageKey));
 }
 
 GWX_REGISTER_PAGE(CPageComm, PageId::Comm)

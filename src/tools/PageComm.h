@@ -10,12 +10,16 @@
 #include "platform/Dialog.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 class CDebugToolDlg;
+class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 
 // The infrared toggle's next command: 1 switches the light on. Program-wide, like the
 // device's own state it mirrors.
@@ -103,6 +107,21 @@ public:
 
     void ReadControls();
 
+    // The file uploads. Each runs as a sequence of timed waits on the receive flags, so
+    // the window stays live; while one runs it holds the device link alone.
+    enum class Upload { Idle, WaitConnected, WaitReceipt, WaitDone };
+    void OnDownloadWav();
+    void OnDownloadFsp();
+    void StartUpload(const QString& path, bool text);
+    bool IsUploading() const { return m_upload != Upload::Idle; }
+    static bool IsUploadName(const QString& name);
+    // The wait rounds: for "$CONNECTED" (299 of 60 ms) and for each receipt and the
+    // completion (100 of 100 ms).
+    int m_nConnectRoundMs = 60;
+    int m_nReceiptRoundMs = 100;
+    QProgressBar* m_progress;
+    QLabel* m_status;
+
     QString m_strSend;
     QString m_strSmsNumber;
     QString m_strCallNumber;
@@ -128,6 +147,18 @@ public:
 private:
     void Write(QByteArrayView bytes);
     void ShowGroup(std::initializer_list<int> ids, bool show);
+    void OnUploadRound();
+    void SendNextBlock();
+    void EndUpload(const char* messageKey, bool ok);
+    void FinishBlocks(bool atEnd);
+    QString Message(const char* key);
+
+    Upload m_upload = Upload::Idle;
+    bool m_bTextUpload = false;
+    QFile m_uploadFile;
+    QTimer m_uploadTimer;
+    int m_nRound = 0;
+    qint64 m_nUploadTotal = 0;
 
     ChunkDecoder m_decoder;
 };

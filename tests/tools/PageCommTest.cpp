@@ -14,10 +14,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -326,4 +329,168 @@ TEST_F(CommOnSim, TheTerminalShowsTheDeviceAndSendsTypedLines)
     ASSERT_TRUE(hears("%IMEI"));
     ASSERT_TRUE(pagetest::pumpUntil([&] { return m_page->m_editRecv->toPlainText().contains("$IMEI"); }));
     EXPECT_TRUE(m_page->GetDlgItemText(P::kLabelRecv).contains(QRegularExpression("R\\d+/S\\d+/t\\d+$")));
+}
+
+// The file uploads.
+
+namespace
+{
+
+QString writeFile(QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + 1);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(CommPage, AWaveFileGoesOutIn256ByteBlocksOf32BytePieces)
+{
+    QTemporaryDir dir;
+    const QByteArray data = pattern(300);
+    page.StartUpload(writeFile(dir, "tone.wav", data), false);
+    ASSERT_TRUE(page.IsUploading());
+    EXPECT_TRUE(link.InTransaction());
+    EXPECT_THAT(link.written, ElementsAre("%mdfile=tone.wav,300,5\r"));
+
+    link.receive.m_bConnected = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 9; }));
+    // Another send waits its turn: the page's own and any other page's.
+    send("%IMEI");
+    EXPECT_FALSE(link.BeginTransaction(&link));
+    EXPECT_EQ(link.written.size(), 9);
+
+    link.receive.m_bRecvOk = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 11; }));
+    link.receive.m_bRecvOk = 1;
+    link.receive.m_bUploadOk = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !page.IsUploading(); }));
+
+    QList<qsizetype> pieces;
+    QByteArray sent;
+    for (const QByteArray& w : link.written.mid(1)) {
+        pieces << w.size();
+        sent += w;
+    }
+    EXPECT_EQ(pieces, (QList<qsizetype> { 32, 32, 32, 32, 32, 32, 32, 32, 32, 12 }));
+    EXPECT_EQ(sent, data);
+    EXPECT_TRUE(view().contains("Write 256Bytes\nWrite 44Bytes\n"));
+    EXPECT_EQ(page.m_progress->value(), 300);
+    EXPECT_EQ(page.m_status->text(), "File upload Ok");
+    ASSERT_EQ(prompts.calls().size(), 1);
+    EXPECT_EQ(prompts.calls()[0].text, "The sound file is on the device.");
+    EXPECT_FALSE(link.InTransaction());
+}
+
+TEST_F(CommPage, UnsafeFileNamesAreRefusedBeforeAnythingIsSent)
+{
+    QTemporaryDir dir;
+    for (const QString& name : QStringList { "a,b.wav", "50%.wav", "x\ry.wav", "tab\t.wav", "声音.wav", "é.wav" }) {
+        prompts.clear();
+        page.StartUpload(writeFile(dir, name, "RIFF"), false);
+        EXPECT_FALSE(page.IsUploading()) << name.toStdString();
+        ASSERT_EQ(prompts.calls().size(), 1) << name.toStdString();
+        EXPECT_EQ(
+            prompts.calls()[0].text, "The file cannot be opened, or its name or size cannot be sent to the device.");
+    }
+    prompts.clear();
+    page.StartUpload(dir.filePath("missing.wav"), false);
+    EXPECT_EQ(prompts.calls().size(), 1);
+    EXPECT_THAT(link.written, IsEmpty());
+    EXPECT_FALSE(link.InTransaction());
+}
+
+TEST_F(CommPage, ACloseDuringAnUploadEndsItQuietly)
+{
+    QTemporaryDir dir;
+    auto* other = new CPageComm;
+    other->m_pLink = &link;
+    other->CreateChild(&host);
+    other->StartUpload(writeFile(dir, "tone.wav", pattern(600)), false);
+    link.receive.m_bConnected = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() > 1; }));
+    delete other;
+    pagetest::pumpFor(300);
+    EXPECT_TRUE(prompts.calls().isEmpty());
+}
+
+namespace
+{
+
+class UploadOnSim : public CommOnSim
+{
+protected:
+    QString run(const QString& path, bool text)
+    {
+        m_prompts.clear();
+        m_page->StartUpload(path, text);
+        EXPECT_TRUE(pagetest::pumpUntil([&] { return !m_page->IsUploading(); }, 60000));
+        const auto calls = m_prompts.calls();
+        return calls.size() == 1 ? calls[0].text : QStringLiteral("%1 messages").arg(calls.size());
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(UploadOnSim, AWaveFileReachesTheDevice)
+{
+    const QByteArray data = pattern(700);
+    EXPECT_EQ(run(writeFile(m_dir, "alarm 1.wav", data), false), "The sound file is on the device.");
+    EXPECT_TRUE(m_device->commands().contains("%mdfile=alarm 1.wav,700,5"));
+    EXPECT_EQ(m_device->uploaded(), data);
+    EXPECT_EQ(m_page->m_status->text(), "File upload Ok");
+    const QString view = m_page->m_editRecv->toPlainText();
+    EXPECT_EQ(view.count("Write 256Bytes\n"), 2);
+    EXPECT_EQ(view.count("Write 188Bytes\n"), 1);
+    EXPECT_EQ(view.count("+RECV:"), 3);
+
+    // An empty file: announced with length 0, nothing sent after it.
+    EXPECT_EQ(run(writeFile(m_dir, "empty.wav", {}), false), "The sound file is on the device.");
+    EXPECT_TRUE(m_device->commands().contains("%mdfile=empty.wav,0,5"));
+}
+
+TEST_F(UploadOnSim, ATextFileGoesLineByLine)
+{
+    EXPECT_EQ(run(writeFile(m_dir, "texts.txt", "first\r\nsecond\n\nlast"), true), "The text file is on the device.");
+    EXPECT_TRUE(m_device->commands().contains("%FSPLOAD"));
+    EXPECT_EQ(m_device->uploaded(), "first\nsecond\n\nlast");
+    EXPECT_EQ(m_page->m_status->text(), "File upload Ok");
+}
+
+TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
+{
+    m_page->m_nConnectRoundMs = 5;
+    m_page->m_nReceiptRoundMs = 20;
+    const QByteArray data = pattern(1000);
+    const QString path = writeFile(m_dir, "tone.wav", data);
+
+    m_device->uploadFaults = { .noConnected = true };
+    EXPECT_EQ(run(path, false), "The device did not take the file.");
+    EXPECT_EQ(m_device->uploaded(), "");
+
+    m_device->uploadFaults = { .cmdErrAfter = 1 };
+    EXPECT_EQ(run(path, false), "The device did not take the file.");
+    EXPECT_EQ(m_page->m_status->text(), "Sent 512");
+    EXPECT_EQ(m_device->uploaded(), data.left(512));
+
+    m_device->uploadFaults = { .cmdErrAfter = 0 };
+    EXPECT_EQ(run(writeFile(m_dir, "t.txt", "a\nb\n"), true), "The text file upload failed.");
+
+    // Last: the device is left waiting for the rest of the file.
+    m_device->uploadFaults = { .lostReceipt = 0 };
+    EXPECT_EQ(run(path, false), "The device did not take the file.");
+    EXPECT_EQ(m_page->m_status->text(), "timeouts");
+    EXPECT_FALSE(m_dlg->InTransaction());
 }
