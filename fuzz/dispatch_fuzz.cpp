@@ -29,6 +29,7 @@
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
 #include "tools/PageUserCmd.h"
+#include "tools/VarMonitorDlg.h"
 #include "tools/WeekTimerPage.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ struct World {
         PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
         PageRegistry::Register<CPageEvents>(PageId::Events);
         PageRegistry::Register<CPageComm>(PageId::Comm);
+        PageRegistry::Register<CVarMonitorDlg>(PageId::VarMonitor);
         PageRegistry::Register<CPageWfi>(PageId::Wfi);
         PageRegistry::Register<CPageWifiAp>(PageId::WifiAp);
         PageRegistry::Register<CPageEthNet>(PageId::EthNet);
