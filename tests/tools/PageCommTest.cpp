@@ -471,14 +471,16 @@ TEST_F(UploadOnSim, ATextFileGoesLineByLine)
 
 TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
 {
-    m_page->m_nConnectRoundMs = 5;
-    m_page->m_nReceiptRoundMs = 20;
     const QByteArray data = pattern(1000);
     const QString path = writeFile(m_dir, "tone.wav", data);
 
+    // Short rounds only where the awaited line never comes, so a slow machine cannot
+    // miss one that does.
+    m_page->m_nConnectRoundMs = 5;
     m_device->uploadFaults = { .noConnected = true };
     EXPECT_EQ(run(path, false), "The device did not take the file.");
     EXPECT_EQ(m_device->uploaded(), "");
+    m_page->m_nConnectRoundMs = 60;
 
     m_device->uploadFaults = { .cmdErrAfter = 1 };
     EXPECT_EQ(run(path, false), "The device did not take the file.");
@@ -489,6 +491,7 @@ TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
     EXPECT_EQ(run(writeFile(m_dir, "t.txt", "a\nb\n"), true), "The text file upload failed.");
 
     // Last: the device is left waiting for the rest of the file.
+    m_page->m_nReceiptRoundMs = 10;
     m_device->uploadFaults = { .lostReceipt = 0 };
     EXPECT_EQ(run(path, false), "The device did not take the file.");
     EXPECT_EQ(m_page->m_status->text(), "timeouts");
