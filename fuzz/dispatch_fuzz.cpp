@@ -35,10 +35,16 @@
 #include "pages/sensors/PageHumidity.h"
 #include "pages/sensors/PageISensorName.h"
 #include "pages/sensors/PageTemp.h"
+#include "pages/links/PageMmsEmail.h"
+#include "pages/links/PageWfi.h"
+#include "pages/links/PageWifiAp.h"
 #include "platform/ScriptedPrompts.h"
+#include "tools/PageComm.h"
+#include "tools/PageEvents.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
 #include "tools/PageUserCmd.h"
+#include "tools/VarMonitorDlg.h"
 #include "tools/WeekTimerPage.h"
 
 #include <QApplication>
@@ -101,6 +107,9 @@ struct World {
         PageRegistry::Register<CPageMTimer>(PageId::MTimer);
         PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
         PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
+        PageRegistry::Register<CPageEvents>(PageId::Events);
+        PageRegistry::Register<CPageComm>(PageId::Comm);
+        PageRegistry::Register<CVarMonitorDlg>(PageId::VarMonitor);
         PageRegistry::Register<CPageWfi>(PageId::Wfi);
         PageRegistry::Register<CPageWifiAp>(PageId::WifiAp);
         PageRegistry::Register<CPageEthNet>(PageId::EthNet);

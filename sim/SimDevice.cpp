@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -179,6 +180,10 @@ void SimDevice::onSetupKey()
 void SimDevice::receive(const QByteArray& bytes)
 {
     m_received += bytes;
+    if (m_upload != Upload::None) {
+        takeUpload(bytes);
+        return;
+    }
     m_input += bytes;
     for (;;) {
         int end = -1;
@@ -217,6 +222,9 @@ void SimDevice::handleLine(const QByteArray& received)
     if (m_state == State::Off || m_state == State::Booting) {
         return;
     }
+    if (m_loggedIn && startUpload(line)) {
+        return;
+    }
     if (!line.startsWith('%')) {
         // Anything else is taken as a password.
         m_loggedIn = line == m_password;
@@ -225,6 +233,88 @@ void SimDevice::handleLine(const QByteArray& received)
         return;
     }
     handleCommand(line.mid(1));
+}
+
+bool SimDevice::startUpload(const QByteArray& line)
+{
+    const bool wave = line.startsWith("%mdfile=");
+    if (!wave && line != "%FSPLOAD") {
+        return false;
+    }
+    m_uploadData.clear();
+    m_uploadName.clear();
+    m_uploadBlocks = 0;
+    m_uploadBlockBytes = 0;
+    if (wave) {
+        const QList<QByteArray> fields = line.mid(8).split(',');
+        bool ok = false;
+        m_uploadLeft = fields.size() == 3 ? fields[1].toLongLong(&ok) : 0;
+        if (!ok || m_uploadLeft < 0) {
+            send({ kCmdErr });
+            return true;
+        }
+        m_uploadName = fields[0];
+        send({ kCmdOk });
+    }
+    if (uploadFaults.noConnected) {
+        return true; // not ready: the device stays in command mode
+    }
+    m_upload = wave && m_uploadLeft > 0 ? Upload::Wave : wave ? Upload::None : Upload::Text;
+    send({ "$CONNECTED" });
+    if (wave && m_uploadLeft == 0) {
+        send({ "FILEUPL OK" });
+    }
+    m_input.clear();
+    return true;
+}
+
+void SimDevice::takeUpload(const QByteArray& bytes)
+{
+    if (m_upload == Upload::Text) {
+        m_input += bytes;
+        for (qsizetype end = m_input.indexOf('\r'); end >= 0 && m_upload == Upload::Text; end = m_input.indexOf('\r')) {
+            const QByteArray line = m_input.left(end);
+            m_input.remove(0, end + 1);
+            if (line.isEmpty()) {
+                m_upload = Upload::None;
+                send({ "FILEUPL OK" });
+            } else {
+                m_uploadData += line;
+                uploadBlockDone(int(line.size()));
+            }
+        }
+        return;
+    }
+    QByteArray rest = bytes;
+    while (!rest.isEmpty() && m_upload == Upload::Wave) {
+        const qsizetype room = std::min<qint64>(256 - m_uploadBlockBytes, m_uploadLeft);
+        const QByteArray part = rest.left(room);
+        rest.remove(0, part.size());
+        m_uploadData += part;
+        m_uploadBlockBytes += int(part.size());
+        m_uploadLeft -= part.size();
+        if (m_uploadBlockBytes == 256 || m_uploadLeft == 0) {
+            const int count = m_uploadBlockBytes;
+            m_uploadBlockBytes = 0;
+            uploadBlockDone(count);
+            if (m_upload == Upload::Wave && m_uploadLeft == 0) {
+                m_upload = Upload::None;
+                send({ "FILEUPL OK" });
+            }
+        }
+    }
+}
+
+void SimDevice::uploadBlockDone(int count)
+{
+    const int block = m_uploadBlocks++;
+    if (block == uploadFaults.cmdErrAfter) {
+        m_upload = Upload::None;
+        m_input.clear();
+        send({ kCmdErr });
+    } else if (block != uploadFaults.lostReceipt) {
+        send({ "+RECV:" + QByteArray::number(count) });
+    }
 }
 
 void SimDevice::handleCommand(const QByteArray& command)

@@ -61,6 +61,20 @@ public:
 
     static const QByteArray kSetupKey;
 
+    // The file upload: "%mdfile=<name>,<length>,5" takes <length> raw bytes and answers
+    // "+RECV:<n>" for every 256 of them (and the short last block), then "FILEUPL OK";
+    // "%FSPLOAD" takes CR-ended lines, each answered "+RECV:<n>", until a lone CR. The
+    // faults count blocks (or lines) from 0.
+    struct UploadFaults {
+        bool noConnected = false; // "$CONNECTED" never comes
+        int cmdErrAfter = -1; // this block is answered "CMD ERR" and the upload ends
+        int lostReceipt = -1; // this block's receipt is never sent
+    };
+    UploadFaults uploadFaults;
+    // The file as the device took it; the name it was announced with.
+    const QByteArray& uploaded() const { return m_uploadData; }
+    const QByteArray& uploadName() const { return m_uploadName; }
+
 signals:
     void output(const QByteArray& bytes);
     void hangUpRequested();
@@ -81,6 +95,9 @@ private:
     void nextBootLine();
     void onSetupKey();
     void handleLine(const QByteArray& line);
+    bool startUpload(const QByteArray& line);
+    void takeUpload(const QByteArray& bytes);
+    void uploadBlockDone(int count);
     void handleCommand(const QByteArray& command);
     bool execute(const QByteArray& command, QList<QByteArray>* answer);
     QList<QByteArray> dump(const QList<QByteArray>& requests) const;
@@ -106,6 +123,14 @@ private:
     QByteArray m_input;
     QByteArray m_received;
     QList<QByteArray> m_commands;
+
+    enum class Upload { None, Wave, Text };
+    Upload m_upload = Upload::None;
+    qint64 m_uploadLeft = 0;
+    int m_uploadBlockBytes = 0;
+    int m_uploadBlocks = 0;
+    QByteArray m_uploadData;
+    QByteArray m_uploadName;
 
     QHash<int, FaultSetting> m_faults;
     int m_bootIntervalMs = 40;

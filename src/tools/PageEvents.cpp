@@ -1,0 +1,158 @@
+#include "tools/PageEvents.h"
+
+#include "app/PageRegistry.h"
+#include "pages/kit/Controls.h"
+#include "pages/kit/Table.h"
+#include "pages/kit/Wire.h"
+#include "ui/ListCtrl.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr kit::Control kControls[] = {
+    { .id = CPageEvents::kBtnClear,
+        .kind = kit::Kind::Button,
+        .key = "Reset",
+        .section = "Buttons",
+        .icon = CPageEvents::kIconClear },
+};
+
+constexpr int kWidths[] = { 120, 60, 120, 120, 120, 120 };
+constexpr kit::TableSpec kTable {
+    .section = "PageLogs",
+    .headingPattern = "LISTC%d",
+    .widths = kWidths,
+    .gridLines = false,
+};
+
+} // namespace
+
+EventRecord parseEventLine(QByteArrayView line)
+{
+    EventRecord record;
+    int quotes = 0;
+    int field = 0;
+    QByteArray buffer;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '"') {
+            if (buffer.size() < EventRecord::kFieldMax)
+                buffer.append(c);
+            continue;
+        }
+        ++quotes;
+        if (quotes % 2 == 0) {
+            if (field < EventRecord::kFieldCount) {
+                record.fields[static_cast<size_t>(field)] = buffer;
+                if (field == EventRecord::kFieldCount - 1)
+                    record.timeClosed = true;
+            }
+            ++field;
+            ++i; // the separator between two fields
+        }
+        buffer.clear();
+    }
+    return record;
+}
+
+void EventWords::load(CIniFile& ini)
+{
+    const QString section = QStringLiteral("PageSysEvents");
+    const auto word = [&](const char* key) { return ini.GetString(QLatin1String(key), section); };
+    di = word("_T_DI");
+    ain = word("_T_AIN");
+    tmp100 = word("_T_TMP100");
+    humidity = word("_T_HUMIDITY");
+    power = word("_T_POWER");
+    wsensor = word("_T_WSENSOR");
+    panic = word("_T_PANIC");
+    def = word("_T_DEF");
+    undef = word("_T_UNDEF");
+    alarm = word("_T_ALARM");
+    recover = word("_T_RECOVER");
+    sms = word("_T_SMS");
+}
+
+QString EventWords::describe(QByteArrayView name) const
+{
+    // The trailing blanks belong to the texts: "DIN " does not match "DINX".
+    const std::pair<const char*, const QString*> types[] = {
+        { "DIN ", &di },
+        { "AIN ", &ain },
+        { "TMP100 ", &tmp100 },
+        { "HUMIDITY ", &humidity },
+        { "POWER ", &power },
+        { "WIRELESS SENSOR", &wsensor },
+        { "PANIC ", &panic },
+        { "DEFENCE ARRANGED", &def },
+        { "DEFENCE REMOVED", &undef },
+    };
+    QString words;
+    for (const auto& [text, word] : types) {
+        if (name.contains(QByteArrayView(text))) {
+            words += *word;
+            break;
+        }
+    }
+    if (name.contains(QByteArrayView("ALARM")))
+        words += alarm;
+    else if (name.contains(QByteArrayView("RECOVER")))
+        words += recover;
+    if (name.contains(QByteArrayView("SMS")))
+        words += sms;
+    return words;
+}
+
+CPageEvents::CPageEvents()
+{
+    kit::createControls(*this, this, kControls);
+    m_btnClear = GetDlgItemAs<QPushButton>(kBtnClear);
+    m_listEvents = RegisterControl(kList, new CListCtrl(this));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnClear);
+    auto* body = new QVBoxLayout(this);
+    body->addWidget(m_listEvents, 1);
+    body->addLayout(buttons);
+
+    MapCommand(kBtnClear, &CPageEvents::OnClear);
+}
+
+bool CPageEvents::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    kit::openLanguageFile(m_ini);
+    m_words.load(m_ini);
+    kit::buildTable(*m_listEvents, m_ini, kTable);
+    m_listEvents->SetExtendedStyle(m_listEvents->GetExtendedStyle() | LVS_EX_SUBITEMIMAGES);
+    kit::loadCaptions(*this, m_ini, kControls, "PageLogs");
+    return true;
+}
+
+void CPageEvents::AddEvent(QByteArrayView line)
+{
+    const QTime now = m_clock();
+    const QString time = QString::fromLatin1(wire::format("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second()));
+    const EventRecord record = parseEventLine(line);
+
+    while (m_listEvents->GetItemCount() >= kMaxRows)
+        m_listEvents->DeleteItem(0);
+    const int row = m_listEvents->InsertItem(m_listEvents->GetItemCount(), m_words.describe(record.fields[1]));
+    for (int column = 1; column < kColumnCount - 1; ++column)
+        m_listEvents->SetItemText(row, column, wire::decode(record.fields[static_cast<size_t>(column + 1)]));
+    if (record.timeClosed)
+        m_listEvents->SetItemText(
+            row, kColumnCount - 1, wire::decode(record.fields[6]) + QStringLiteral(" (%1)").arg(time));
+}
+
+void CPageEvents::OnClear()
+{
+    m_listEvents->DeleteAllItems();
+}
+
+GWX_REGISTER_PAGE(CPageEvents, PageId::Events)

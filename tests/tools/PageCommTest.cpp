@@ -1,0 +1,499 @@
+// The comm tool page on a recording link: the receive view (GBK split between chunks,
+// NULs, long chunks, auto-clear), the send box, the hidden test buttons' bytes, the
+// test numbers in the settings store, the infrared toggle and the test profiles; then
+// the page in the main window against the simulated device.
+#include "tools/PageComm.h"
+
+#include "link/Gbk.h"
+#include "link/RegSetting.h"
+#include "pages/PageTest.h"
+#include "pages/SimWindow.h"
+#include "platform/ScriptedPrompts.h"
+#include "tools/DebugToolDlg.h"
+#include "ui/ListCtrl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace
+{
+
+using P = CPageComm;
+
+class CommPage : public pagetest::OnLink<CPageComm>
+{
+protected:
+    ~CommPage() override { g_bIrNextOn = 1; }
+    QString view() const { return page.m_editRecv->toPlainText(); }
+    void feed(const QByteArray& bytes) { page.AppendReceived(bytes.constData(), int(bytes.size())); }
+    void send(const QString& text)
+    {
+        page.m_editSend->setPlainText(text);
+        page.OnCommand(P::kBtnSend);
+    }
+    ScriptedPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(CommPage, TheTerminalShowsWhatIsVisibleAtStart)
+{
+    for (int id : { P::kLabelRecv, P::kEditRecv, P::kCheckAutoClear, P::kLabelSend, P::kEditSend, P::kBtnClear,
+             P::kBtnSend, P::kBtnWave })
+        EXPECT_FALSE(page.GetDlgItem(id)->isHidden()) << id;
+    for (const P::Test& t : P::Tests())
+        EXPECT_TRUE(page.GetDlgItem(t.id)->isHidden()) << t.id;
+    for (int id : { P::kBtnText, P::kComboUnused, P::kComboProfile, P::kLabelProfile, P::kGroupDebug, P::kEditSmsNumber,
+             P::kEditCallNumber, P::kEditMmsNumber, P::kEditVideoNumber, P::kBtnInfrared, P::kBtnClearHidden,
+             P::kBtnAllCommands })
+        EXPECT_TRUE(page.GetDlgItem(id)->isHidden()) << id;
+    EXPECT_EQ(page.IsDlgButtonChecked(P::kCheckAutoClear), 1);
+    EXPECT_EQ(page.m_strRecvCaption, "Received: ");
+    EXPECT_EQ(page.GetDlgItemText(P::kBtnSend), "Send");
+    EXPECT_EQ(page.GetDlgItemText(P::kBtnWave), "Upload sound file");
+    EXPECT_EQ(page.m_editRecv->accessibleName(), "Received:");
+    EXPECT_EQ(page.m_editRecv->font().family(), "Arial");
+    EXPECT_NE(page.m_pDebugTool, nullptr);
+    EXPECT_FALSE(page.m_pDebugTool->isVisible());
+}
+
+TEST_F(CommPage, AGbkCharacterSplitBetweenChunksShowsOnceWhole)
+{
+    const QByteArray text = gbk::fromUnicode(QStringLiteral("测试OK"));
+    ASSERT_EQ(text.size(), 6);
+    feed(text.left(1));
+    EXPECT_EQ(view(), "");
+    feed(text.mid(1, 2));
+    EXPECT_EQ(view(), QStringLiteral("测"));
+    feed(text.mid(3));
+    EXPECT_EQ(view(), QStringLiteral("测试OK"));
+}
+
+TEST_F(CommPage, ChunksShowNulsAsBlanksAndAreCutAt6144Bytes)
+{
+    feed(QByteArray("A\0B\0", 4));
+    EXPECT_EQ(view(), "A B ");
+    page.ClearReceiveView();
+    feed(QByteArray(6144, 'x'));
+    EXPECT_EQ(view().size(), 6144);
+    page.ClearReceiveView();
+    feed(QByteArray(7000, 'y'));
+    EXPECT_EQ(view(), QString(6144, 'y'));
+    EXPECT_EQ(view().size(), 6144);
+}
+
+TEST_F(CommPage, TheViewEmptiesAt150LinesUnlessAutoClearIsOff)
+{
+    for (int n = 0; n < 148; ++n)
+        feed("line\r\n");
+    EXPECT_EQ(page.m_editRecv->blockCount(), 149);
+    feed("line\r\n"); // brings the view to 150 lines
+    EXPECT_EQ(view(), "");
+
+    page.GetDlgItemAs<QCheckBox>(P::kCheckAutoClear)->click();
+    EXPECT_EQ(page.m_bAutoClear, 0);
+    for (int n = 0; n < 151; ++n)
+        feed("line\r\n");
+    EXPECT_EQ(page.m_editRecv->blockCount(), 152);
+    EXPECT_TRUE(view().startsWith("line\nline\n"));
+
+    page.GetDlgItemAs<QPushButton>(P::kBtnClear)->click();
+    EXPECT_EQ(view(), "");
+}
+
+TEST_F(CommPage, TheSendBoxSendsTheTextAsTyped)
+{
+    const struct {
+        QString typed;
+        QList<QByteArray> written;
+    } cases[] = {
+        { "%DUMPS", { "%DUMPS\r\n" } },
+        { "AT", { "AT" } },
+        { "", {} },
+        { "%MSG 100%s %d%%", { "%MSG 100%s %d%%\r\n" } }, // not a format
+        { "AT\nATI", { "AT\r\nATI" } },
+        { QStringLiteral("%NAME测"), { "%NAME\xB2\xE2\r\n" } },
+    };
+    for (const auto& c : cases) {
+        link.written.clear();
+        send(c.typed);
+        EXPECT_EQ(link.written, c.written) << c.typed.toStdString();
+        EXPECT_EQ(page.m_editSend->toPlainText(), c.typed);
+    }
+}
+
+TEST_F(CommPage, SendShowsTheReceiveCounters)
+{
+    page.m_counters = [] { return P::Counters { 3, 17, 4096 }; };
+    send("");
+    EXPECT_EQ(page.GetDlgItemText(P::kLabelRecv), "Received: R3/S17/t4096");
+    EXPECT_THAT(link.written, IsEmpty());
+}
+
+TEST_F(CommPage, EachTestButtonWritesItsFixedBytes)
+{
+    page.SetDlgItemText(P::kEditSmsNumber, "13800000000");
+    page.SetDlgItemText(P::kEditCallNumber, "10086");
+    page.SetDlgItemText(P::kEditMmsNumber, "13900000000");
+    const struct {
+        int id;
+        QList<QByteArray> written;
+        bool clears;
+    } cases[] = {
+        { 1009, { "%ATF\r" }, true },
+        { 1010, { "%SM1\r" }, true },
+        { 1012, { "%TESTADC\r" }, true },
+        { 1013, { "%TMPC\r" }, true },
+        { 1014, { "%CNMMSC\r" }, true },
+        { 1015, { "%RFDECODER0\r" }, false },
+        { 1016, { "%RFDECODER1\r" }, false },
+        { 1017, { "%ATAT+CSQ\r" }, false },
+        { 1018, { "%VOLTAGE\r" }, false },
+        { 1019, { "%ETMPC\r" }, false },
+        { 1021, { "%SYSSDMOUNT1\r%SYSSDMEM\r" }, false },
+        { 1022, { "%UNI3GMMSC\r" }, false },
+        { 1030, { "%TMMSMS13800000000\r" }, true },
+        { 1031, { "%TEST\r" }, true },
+        { 1032, { "%ATATD10086;\r" }, true },
+        { 1033, { "%TMODEM\r" }, true },
+        { 1034, { "%LKEY\r" }, true },
+        { 1035, { "%EKEY\r" }, true },
+        { 1036, { "%MSEND\"13900000000\"\r" }, true },
+        { 1037, { "%TMOFF\r" }, true },
+        { 1038, { "%MINIT\r" }, true },
+        { 1039, { "%MECHO1\r", "%MMEXP1\r", "%ATATE1\r" }, true },
+        { 1040, { "%ATATH\r" }, true },
+        { 1041, { "%MECHO0\r", "%MMEXP0\r" }, true },
+        { 1042, { "%TESTPOW\r" }, true },
+        { 1043, { "%TESTDSC\r" }, true },
+        { 1044, {}, false },
+        { 1045, { "%GSMPDU1\r" }, false },
+        { 1046, { "%GSMPDU0\r" }, false },
+        { 1047, {}, false },
+        { 1048, { "%IICTESTFLASH\r" }, false },
+        { 1050, { "%SHUTM\r" }, false },
+        { 1051, { "%STARTM\r" }, false },
+        { 1052, { "%VCALL\r" }, false }, // an empty video number goes out too
+        { 1053, { "%LSIREN\r" }, true },
+        { 1449, {}, false },
+        { P::kBtnAllCommands, {}, false },
+    };
+    for (const auto& c : cases) {
+        page.ClearReceiveView();
+        feed("before");
+        link.written.clear();
+        page.OnCommand(c.id);
+        EXPECT_EQ(link.written, c.written) << c.id;
+        EXPECT_EQ(view().startsWith("before"), !c.clears) << c.id;
+    }
+    EXPECT_TRUE(prompts.calls().isEmpty());
+}
+
+TEST_F(CommPage, ANumberedTestWithoutItsNumberAsksForItAndSendsNothing)
+{
+    for (int id : { 1030, 1032, 1036 }) {
+        page.SetDlgItemText(P::kEditSmsNumber, "");
+        page.SetDlgItemText(P::kEditCallNumber, "");
+        page.SetDlgItemText(P::kEditMmsNumber, "");
+        page.ClearReceiveView();
+        feed("kept");
+        prompts.clear();
+        page.OnCommand(id);
+        EXPECT_THAT(link.written, IsEmpty()) << id;
+        EXPECT_EQ(view(), "kept") << id;
+        ASSERT_EQ(prompts.calls().size(), 1) << id;
+        EXPECT_EQ(prompts.calls()[0].text, QStringLiteral("请输入测试号!"));
+    }
+}
+
+TEST_F(CommPage, TheFlashTestNotesItselfAndRestoreDefaultsClearsTheConsole)
+{
+    page.OnCommand(1048);
+    EXPECT_EQ(view(), QStringLiteral("测试Flash\n"));
+    page.m_pDebugTool->m_list->InsertItem(0, "item");
+    page.OnCommand(P::kBtnAtf);
+    EXPECT_EQ(page.m_pDebugTool->m_list->GetItemCount(), 0);
+}
+
+TEST_F(CommPage, TheInfraredToggleSwitchesOnThenOff)
+{
+    page.OnCommand(P::kBtnInfrared);
+    EXPECT_EQ(page.GetDlgItemText(P::kBtnInfrared), QStringLiteral("关红外"));
+    page.OnCommand(P::kBtnInfrared);
+    EXPECT_THAT(link.written, ElementsAre("%IFLEDON\r", "%IFLEDOFF\r"));
+    EXPECT_EQ(page.GetDlgItemText(P::kBtnInfrared), QStringLiteral("开红外"));
+}
+
+TEST_F(CommPage, ProfilesShowTheirTests)
+{
+    const auto shown = [&](std::initializer_list<int> ids) {
+        QList<int> out;
+        for (int id : ids)
+            if (!page.GetDlgItem(id)->isHidden())
+                out << id;
+        return out;
+    };
+    auto* combo = page.GetDlgItemAs<QComboBox>(P::kComboProfile);
+    ASSERT_EQ(combo->count(), P::kProfileCount);
+    const std::initializer_list<int> voice = { 1031, 1032, 1037, 1040, 1042, 1044, 1047, 1252 };
+    const std::initializer_list<int> remote = { 1034, 1035, 1053, 1015, 1016 };
+
+    combo->setCurrentIndex(3);
+    page.OnProfile();
+    EXPECT_THAT(shown(voice), IsEmpty());
+    EXPECT_THAT(shown({ 1012, 1013, 1530, 1048 }), IsEmpty());
+    EXPECT_EQ(shown({ 1036, 1253, 1009, 1442 }), QList<int>({ 1036, 1253, 1009, 1442 }));
+
+    combo->setCurrentIndex(2);
+    page.OnProfile();
+    EXPECT_EQ(shown(voice), QList<int>(voice));
+
+    combo->setCurrentIndex(4);
+    page.OnProfile();
+    EXPECT_THAT(shown(remote), IsEmpty());
+    EXPECT_EQ(shown({ 1012, 1019 }), QList<int>({ 1012, 1019 }));
+
+    combo->setCurrentIndex(5);
+    page.OnProfile();
+    EXPECT_EQ(shown(remote), QList<int>(remote));
+    EXPECT_THAT(shown({ 1012, 1036, 1442 }), IsEmpty());
+    // Buttons of no profile stay hidden.
+    EXPECT_THAT(shown({ 1011, 1038, 1039, 1041, 1045, 1046, 1048, 1050, 1051, 1449, 1499, 1318, 1530 }), IsEmpty());
+}
+
+TEST(CommPageSettings, TheTestNumbersComeFromTheSettingsStoreAndGoBack)
+{
+    CRegSetting reg;
+    reg.SetLocalNum("");
+    reg.SetSvrPort("");
+    reg.SetIpAddress("");
+    {
+        QWidget host;
+        CPageComm page;
+        page.CreateChild(&host);
+        EXPECT_EQ(page.GetDlgItemText(P::kEditSmsNumber), "");
+        EXPECT_EQ(page.GetDlgItemText(P::kEditCallNumber), "8008");
+        page.SetDlgItemText(P::kEditSmsNumber, "111");
+        page.SetDlgItemText(P::kEditCallNumber, "222");
+        page.SetDlgItemText(P::kEditMmsNumber, "333");
+        page.SetDlgItemText(P::kEditVideoNumber, "444");
+        page.SaveSettings();
+    }
+    EXPECT_EQ(reg.GetLocalNum(), "111");
+    EXPECT_EQ(reg.GetSvrPort(), "222");
+    EXPECT_EQ(reg.GetIpAddress(), "333");
+    QWidget host;
+    CPageComm page;
+    page.CreateChild(&host);
+    EXPECT_EQ(page.GetDlgItemText(P::kEditMmsNumber), "333");
+    EXPECT_EQ(page.GetDlgItemText(P::kEditVideoNumber), "");
+}
+
+namespace
+{
+
+class CommOnSim : public pagetest::SimWindow
+{
+protected:
+    void SetUp() override
+    {
+        PageRegistry::Register<CPageComm>(PageId::Comm);
+        startOnSim([this] {
+            m_page = static_cast<CPageComm*>(m_dlg->Pages().Dialog(PageId::Comm));
+            return m_page != nullptr;
+        });
+        ASSERT_NE(m_page, nullptr);
+    }
+    CPageComm* m_page = nullptr;
+};
+
+} // namespace
+
+TEST_F(CommOnSim, TheTerminalShowsTheDeviceAndSendsTypedLines)
+{
+    // The full read's answers reached the view (unless it emptied itself at 150 lines).
+    m_page->ClearReceiveView();
+    m_page->m_editSend->setPlainText("%IMEI");
+    m_page->OnCommand(P::kBtnSend);
+    ASSERT_TRUE(hears("%IMEI"));
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return m_page->m_editRecv->toPlainText().contains("$IMEI"); }));
+    EXPECT_TRUE(m_page->GetDlgItemText(P::kLabelRecv).contains(QRegularExpression("R\\d+/S\\d+/t\\d+$")));
+}
+
+// The file uploads.
+
+namespace
+{
+
+QString writeFile(QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + 1);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(CommPage, AWaveFileGoesOutIn256ByteBlocksOf32BytePieces)
+{
+    QTemporaryDir dir;
+    const QByteArray data = pattern(300);
+    page.StartUpload(writeFile(dir, "tone.wav", data), false);
+    ASSERT_TRUE(page.IsUploading());
+    EXPECT_TRUE(link.InTransaction());
+    EXPECT_THAT(link.written, ElementsAre("%mdfile=tone.wav,300,5\r"));
+
+    link.receive.m_bConnected = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 9; }));
+    // Another send waits its turn: the page's own and any other page's.
+    send("%IMEI");
+    EXPECT_FALSE(link.BeginTransaction(&link));
+    EXPECT_EQ(link.written.size(), 9);
+
+    link.receive.m_bRecvOk = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 11; }));
+    link.receive.m_bRecvOk = 1;
+    link.receive.m_bUploadOk = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !page.IsUploading(); }));
+
+    QList<qsizetype> pieces;
+    QByteArray sent;
+    for (const QByteArray& w : link.written.mid(1)) {
+        pieces << w.size();
+        sent += w;
+    }
+    EXPECT_EQ(pieces, (QList<qsizetype> { 32, 32, 32, 32, 32, 32, 32, 32, 32, 12 }));
+    EXPECT_EQ(sent, data);
+    EXPECT_TRUE(view().contains("Write 256Bytes\nWrite 44Bytes\n"));
+    EXPECT_EQ(page.m_progress->value(), 300);
+    EXPECT_EQ(page.m_status->text(), "File upload Ok");
+    ASSERT_EQ(prompts.calls().size(), 1);
+    EXPECT_EQ(prompts.calls()[0].text, "The sound file is on the device.");
+    EXPECT_FALSE(link.InTransaction());
+}
+
+TEST_F(CommPage, UnsafeFileNamesAreRefusedBeforeAnythingIsSent)
+{
+    QTemporaryDir dir;
+    for (const QString& name : QStringList { "a,b.wav", "50%.wav", "x\ry.wav", "tab\t.wav", "声音.wav", "é.wav" }) {
+        prompts.clear();
+        page.StartUpload(writeFile(dir, name, "RIFF"), false);
+        EXPECT_FALSE(page.IsUploading()) << name.toStdString();
+        ASSERT_EQ(prompts.calls().size(), 1) << name.toStdString();
+        EXPECT_EQ(
+            prompts.calls()[0].text, "The file cannot be opened, or its name or size cannot be sent to the device.");
+    }
+    prompts.clear();
+    page.StartUpload(dir.filePath("missing.wav"), false);
+    EXPECT_EQ(prompts.calls().size(), 1);
+    EXPECT_THAT(link.written, IsEmpty());
+    EXPECT_FALSE(link.InTransaction());
+}
+
+TEST_F(CommPage, ACloseDuringAnUploadEndsItQuietly)
+{
+    QTemporaryDir dir;
+    auto* other = new CPageComm;
+    other->m_pLink = &link;
+    other->CreateChild(&host);
+    other->StartUpload(writeFile(dir, "tone.wav", pattern(600)), false);
+    link.receive.m_bConnected = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() > 1; }));
+    delete other;
+    pagetest::pumpFor(300);
+    EXPECT_TRUE(prompts.calls().isEmpty());
+}
+
+namespace
+{
+
+class UploadOnSim : public CommOnSim
+{
+protected:
+    QString run(const QString& path, bool text)
+    {
+        m_prompts.clear();
+        m_page->StartUpload(path, text);
+        EXPECT_TRUE(pagetest::pumpUntil([&] { return !m_page->IsUploading(); }, 60000));
+        const auto calls = m_prompts.calls();
+        return calls.size() == 1 ? calls[0].text : QStringLiteral("%1 messages").arg(calls.size());
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(UploadOnSim, AWaveFileReachesTheDevice)
+{
+    const QByteArray data = pattern(700);
+    EXPECT_EQ(run(writeFile(m_dir, "alarm 1.wav", data), false), "The sound file is on the device.");
+    EXPECT_TRUE(m_device->commands().contains("%mdfile=alarm 1.wav,700,5"));
+    EXPECT_EQ(m_device->uploaded(), data);
+    EXPECT_EQ(m_page->m_status->text(), "File upload Ok");
+    const QString view = m_page->m_editRecv->toPlainText();
+    EXPECT_EQ(view.count("Write 256Bytes\n"), 2);
+    EXPECT_EQ(view.count("Write 188Bytes\n"), 1);
+    EXPECT_EQ(view.count("+RECV:"), 3);
+
+    // An empty file: announced with length 0, nothing sent after it.
+    EXPECT_EQ(run(writeFile(m_dir, "empty.wav", {}), false), "The sound file is on the device.");
+    EXPECT_TRUE(m_device->commands().contains("%mdfile=empty.wav,0,5"));
+}
+
+TEST_F(UploadOnSim, ATextFileGoesLineByLine)
+{
+    EXPECT_EQ(run(writeFile(m_dir, "texts.txt", "first\r\nsecond\n\nlast"), true), "The text file is on the device.");
+    EXPECT_TRUE(m_device->commands().contains("%FSPLOAD"));
+    EXPECT_EQ(m_device->uploaded(), "first\nsecond\n\nlast");
+    EXPECT_EQ(m_page->m_status->text(), "File upload Ok");
+}
+
+TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
+{
+    const QByteArray data = pattern(1000);
+    const QString path = writeFile(m_dir, "tone.wav", data);
+
+    // Short rounds only where the awaited line never comes, so a slow machine cannot
+    // miss one that does.
+    m_page->m_nConnectRoundMs = 5;
+    m_device->uploadFaults = { .noConnected = true };
+    EXPECT_EQ(run(path, false), "The device did not take the file.");
+    EXPECT_EQ(m_device->uploaded(), "");
+    m_page->m_nConnectRoundMs = 60;
+
+    m_device->uploadFaults = { .cmdErrAfter = 1 };
+    EXPECT_EQ(run(path, false), "The device did not take the file.");
+    EXPECT_EQ(m_page->m_status->text(), "Sent 512");
+    EXPECT_EQ(m_device->uploaded(), data.left(512));
+
+    m_device->uploadFaults = { .cmdErrAfter = 0 };
+    EXPECT_EQ(run(writeFile(m_dir, "t.txt", "a\nb\n"), true), "The text file upload failed.");
+
+    // Last: the device is left waiting for the rest of the file.
+    m_page->m_nReceiptRoundMs = 10;
+    m_device->uploadFaults = { .lostReceipt = 0 };
+    EXPECT_EQ(run(path, false), "The device did not take the file.");
+    EXPECT_EQ(m_page->m_status->text(), "timeouts");
+    EXPECT_FALSE(m_dlg->InTransaction());
+}
