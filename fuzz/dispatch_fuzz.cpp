@@ -24,6 +24,7 @@
 #include "pages/links/PageMmsEmail.h"
 #include "pages/links/PageWfi.h"
 #include "pages/links/PageWifiAp.h"
+#include "pages/links/PageZyrIO.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -108,6 +109,7 @@ struct World {
         PageRegistry::Register<CPagePriotab>(PageId::Priotab);
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
+        PageRegistry::Register<CPageZyrIO>(PageId::ZyrIO);
         PageRegistry::Register<CPageHttp>(PageId::Http);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
