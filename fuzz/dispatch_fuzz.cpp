@@ -20,6 +20,7 @@
 #include "pages/links/PageComm2.h"
 #include "pages/links/PageEmail.h"
 #include "pages/links/PageEthNet.h"
+#include "pages/links/PageGPS.h"
 #include "pages/links/PageHttp.h"
 #include "pages/links/PageMmsEmail.h"
 #include "pages/links/PageWfi.h"
@@ -111,6 +112,7 @@ struct World {
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
         PageRegistry::Register<CPageZyrIO>(PageId::ZyrIO);
         PageRegistry::Register<CPageHttp>(PageId::Http);
+        PageRegistry::Register<CPageGPS>(PageId::GPS);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
