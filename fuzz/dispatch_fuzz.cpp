@@ -20,6 +20,7 @@
 #include "pages/links/PageComm2.h"
 #include "pages/links/PageEmail.h"
 #include "pages/links/PageEthNet.h"
+#include "pages/links/PageGPRS.h"
 #include "pages/links/PageGPS.h"
 #include "pages/links/PageHttp.h"
 #include "pages/links/PageMmsEmail.h"
@@ -110,6 +111,7 @@ struct World {
         PageRegistry::Register<CPagePriotab>(PageId::Priotab);
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
+        PageRegistry::Register<CPageGPRS>(PageId::GPRS);
         PageRegistry::Register<CPageZyrIO>(PageId::ZyrIO);
         PageRegistry::Register<CPageHttp>(PageId::Http);
         PageRegistry::Register<CPageGPS>(PageId::GPS);
