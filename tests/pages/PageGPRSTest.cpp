@@ -10,15 +10,19 @@
 #include "SimWindow.h"
 #include "link/Redact.h"
 #include "link/RegSetting.h"
+#include "link/SerialPort.h"
 #include "pages/links/GprsSvrSetup.h"
 #include "platform/ScriptedPrompts.h"
 #include "ui/DataTipListCtrl.h"
+#include "ui/ExEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -439,6 +443,16 @@ TEST_F(GprsOnSim, TheFullReadFillsThePageAndSaveAndEditRoundTrip)
     EXPECT_EQ(m_page->m_listServers->GetItemText(1, P::kColMqttPwd), "******");
     EXPECT_EQ(m_page->m_listServers->GetItemText(5, P::kColProtocol), "Udp");
 
+    // Everything the tool displays, sampled on every turn of the event loop while the
+    // save and the edit wait for their acknowledgements and the answers come back.
+    QStringList shown;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        shown << QString::fromLatin1(g_strLastCommand) << m_dlg->m_dlgProgress.m_ctlText->text()
+              << m_dlg->m_dlgShowCmds.m_editLog->toPlainText();
+    });
+    sampler.start(0);
+
     m_page->SetDlgItemText(P::kEditApn, "apn.two");
     m_page->OnSave();
     ASSERT_TRUE(hears("%DUMP_SYS"));
@@ -461,4 +475,11 @@ TEST_F(GprsOnSim, TheFullReadFillsThePageAndSaveAndEditRoundTrip)
     EXPECT_EQ(m_page->m_listServers->GetItemText(1, P::kColMode), "20: Onenet Over Mqtt GPRS");
     EXPECT_EQ(m_page->StoredPassword(1), "n3w");
     EXPECT_EQ(m_page->m_listServers->GetItemText(1, P::kColPeerId), "rtu-0001");
+
+    sampler.stop();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString& text : shown) {
+        for (const char* secret : { "apn-secret-9", "mqtt-secret-1", "n3w" })
+            EXPECT_FALSE(text.contains(secret)) << text.toStdString();
+    }
 }

@@ -7,10 +7,14 @@
 #include "PageTest.h"
 #include "SimWindow.h"
 #include "link/Redact.h"
+#include "link/SerialPort.h"
+#include "ui/ExEdit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -141,6 +145,13 @@ TEST_F(HttpOnSim, TheFullReadFillsThePageAndASaveRoundTrips)
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditAuth), "post-auth-77");
     EXPECT_EQ(m_page->ComboGetCurSel(P::kCboConn), 1);
 
+    QStringList shown;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        shown << QString::fromLatin1(g_strLastCommand) << m_dlg->m_dlgProgress.m_ctlText->text()
+              << m_dlg->m_dlgShowCmds.m_editLog->toPlainText();
+    });
+    sampler.start(0);
     m_page->SetDlgItemText(P::kEditUrl, "\\new\\page");
     m_page->ComboSetCurSel(P::kCboConn, 0);
     m_page->OnSave();
@@ -150,4 +161,8 @@ TEST_F(HttpOnSim, TheFullReadFillsThePageAndASaveRoundTrips)
             "%HTTPGROUPpumps-north", "%HTTPCONNMODE0", "%M2MHTTPPOSEN1", "%COMMITCMD", "%DUMP_HTTP", "%DUMP_M2M"));
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditUrl) == "/new/page"; }));
     EXPECT_EQ(m_page->ComboGetCurSel(P::kCboConn), 0);
+    sampler.stop();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains("post-auth-77")) << text.toStdString();
 }

@@ -40,6 +40,10 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
+    // Nothing shows the page, so no key should reach it; Enter and Esc do nothing all
+    // the same, as on every page.
+    void OnOK() override { }
+    void OnCancel() override { }
     void OnTimer(int id) override;
 
     void ParseLine(QByteArrayView line) override;
