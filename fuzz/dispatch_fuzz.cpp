@@ -23,11 +23,15 @@
 #include "pages/links/PageComm2.h"
 #include "pages/links/PageEmail.h"
 #include "pages/links/PageEthNet.h"
+#include "pages/links/PageGPRS.h"
+#include "pages/links/PageGPS.h"
+#include "pages/links/PageHttp.h"
 #include "pages/links/PageMbusParams.h"
 #include "pages/links/PageMmsEmail.h"
 #include "pages/links/PageMqttEvents.h"
 #include "pages/links/PageWfi.h"
 #include "pages/links/PageWifiAp.h"
+#include "pages/links/PageZyrIO.h"
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
 #include "pages/sensors/PageExtHumi.h"
@@ -35,9 +39,6 @@
 #include "pages/sensors/PageHumidity.h"
 #include "pages/sensors/PageISensorName.h"
 #include "pages/sensors/PageTemp.h"
-#include "pages/links/PageMmsEmail.h"
-#include "pages/links/PageWfi.h"
-#include "pages/links/PageWifiAp.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageComm.h"
 #include "tools/PageEvents.h"
@@ -140,6 +141,10 @@ struct World {
         PageRegistry::Register<CPageH31Oled>(PageId::H31Oled);
         PageRegistry::Register<CPageH42Host>(PageId::H42Host);
         PageRegistry::Register<CPageRfZone>(PageId::RfZone);
+        PageRegistry::Register<CPageGPRS>(PageId::GPRS);
+        PageRegistry::Register<CPageZyrIO>(PageId::ZyrIO);
+        PageRegistry::Register<CPageHttp>(PageId::Http);
+        PageRegistry::Register<CPageGPS>(PageId::GPS);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

@@ -6,6 +6,7 @@
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
+#include "pages/links/HourWindows.h"
 #include "pages/links/SetupUart2ComSvr.h"
 #include "ui/ListCtrl.h"
 
@@ -25,8 +26,7 @@ using kit::Kind;
 
 const char* const kSection = "PageEth0";
 
-constexpr const char* kHours[] = { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
-    "16", "17", "18", "19", "20", "21", "22", "23" };
+using linkpages::kHours;
 constexpr const char* kFormats[] = { "0: No header", "1: With header" };
 
 // The device names several settings apart in its answers and its commands
@@ -178,7 +178,6 @@ constexpr auto kSaveRest = kit::lines(kSettings,
         P::kEditRouterTo, P::kChkBridgeUart0, P::kChkBridgeUart2, P::kChkTimeRange, P::kCboRange1Start,
         P::kCboRange2Start, P::kCboRange1End, P::kCboRange2End });
 
-constexpr kit::Record kHoursRecord { .key = "$M2M_ETH0TIME", .at = 0, .split = kit::Split::Fields, .fields = 4 };
 // A server row: row, address (127 characters at most), port, mode and an ignored field,
 // cut at commas; the registration text comes in a record of the same shape.
 constexpr kit::Record kServerRecord {
@@ -207,16 +206,6 @@ std::vector<kit::Control> pick(std::initializer_list<int> ids)
         }
     }
     return out;
-}
-
-QHBoxLayout* hourRow(CDialog& page, QWidget* parent, int start, int end)
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(page.GetDlgItem(start));
-    row->addWidget(new QLabel(QStringLiteral("->"), parent));
-    row->addWidget(page.GetDlgItem(end));
-    row->addStretch(1);
-    return row;
 }
 
 } // namespace
@@ -250,8 +239,8 @@ CPageEthNet::CPageEthNet()
             kChkTimeRange }));
     alarms->setRowStretch(alarms->rowCount() - 1, 0);
     left->addLayout(alarms);
-    left->addLayout(hourRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
-    left->addLayout(hourRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
+    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
+    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
     left->addStretch(1);
 
     auto* right = new QVBoxLayout;
@@ -286,12 +275,7 @@ bool CPageEthNet::OnInitDialog()
     CDialog::OnInitDialog();
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    // The hour lists have no labels of their own: they are named after their box.
-    const QString hours = GetDlgItemText(kChkTimeRange);
-    SetDlgItemAccessibleName(kCboRange1Start, hours + QStringLiteral(" (1, from)"));
-    SetDlgItemAccessibleName(kCboRange1End, hours + QStringLiteral(" (1, to)"));
-    SetDlgItemAccessibleName(kCboRange2Start, hours + QStringLiteral(" (2, from)"));
-    SetDlgItemAccessibleName(kCboRange2End, hours + QStringLiteral(" (2, to)"));
+    linkpages::nameHours(*this, kChkTimeRange, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End);
     // Filled lists start without a selection, as their members do.
     kit::clearSelection(*this, { kCboProtocol, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     kit::buildTable(*m_listServers, m_ini, kTable);
@@ -370,9 +354,7 @@ void CPageEthNet::SetRegText(QByteArrayView text)
 
 void CPageEthNet::SetHours(QByteArrayView text, int startId, int endId)
 {
-    const QList<QByteArray> fields = kit::splitRecord(text, kHoursRecord);
-    ComboSetCurSel(startId, kit::leadingInt(QByteArrayView(fields.value(0))));
-    ComboSetCurSel(endId, kit::leadingInt(QByteArrayView(fields.value(1))));
+    linkpages::showHours(*this, text, startId, endId);
 }
 
 void CPageEthNet::ClearControls()

@@ -6,6 +6,7 @@
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
+#include "pages/links/HourWindows.h"
 #include "pages/links/WifiDlg.h"
 #include "ui/ListCtrl.h"
 
@@ -27,8 +28,7 @@ using kit::Kind;
 const char* const kSection = "PageWifi";
 constexpr int kContentWidth = 620;
 
-constexpr const char* kHours[] = { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
-    "16", "17", "18", "19", "20", "21", "22", "23" };
+using linkpages::kHours;
 
 // The value of most keys starts one byte after the key; those written without a blank
 // (the UDP push group, "$WIFI_EN") have it right after.
@@ -134,7 +134,6 @@ constexpr auto kSave = kit::lines(kSettings,
         P::kChkDtu, P::kChkStaticIp, P::kChkTcpServer, P::kEditSip, P::kEditGw, P::kEditMask });
 
 // The hour window fields: four, cut at blanks and commas, 31 characters each.
-constexpr kit::Record kHoursRecord { .key = "$M2M_WIFITIME", .at = 0, .split = kit::Split::Fields, .fields = 4 };
 // An access point: row, security, name, key and a field that is ignored. The name and
 // the key are kept whole (as long as a key can be), so an edit never sends back a key
 // cut short.
@@ -197,15 +196,8 @@ CPageWfi::CPageWfi()
     QGridLayout* top = kit::formLayout(*this, options);
     top->setRowStretch(top->rowCount() - 1, 0);
     body->addLayout(top);
-    for (const auto& [start, end] :
-        { std::pair { kCboRange1Start, kCboRange1End }, { kCboRange2Start, kCboRange2End } }) {
-        auto* hours = new QHBoxLayout;
-        hours->addWidget(GetDlgItem(start));
-        hours->addWidget(new QLabel(QStringLiteral("->"), m_frame.body()));
-        hours->addWidget(GetDlgItem(end));
-        hours->addStretch(1);
-        body->addLayout(hours);
-    }
+    body->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
+    body->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
     const auto address = pick({ kChkStaticIp, kLabelSip, kEditSip, kLabelGw, kEditGw, kLabelMask, kEditMask, kStcState,
         kLabelDesIp, kEditDesIp, kLabelDesPort, kEditDesPort, kChkLanPush, kLabelPushTo, kEditPushTo, kLabelWanSvr,
         kEditWanSvr, kLabelWanPort, kEditWanPort, kLabelWanPushTo, kEditWanPushTo, kLabelLocalPort, kEditLocalPort,
@@ -236,12 +228,7 @@ bool CPageWfi::OnInitDialog()
         m_listAps->SetItemData(r, reinterpret_cast<quintptr>(&m_apKeys[r]));
     }
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    // The hour lists have no labels of their own: they are named after their box.
-    const QString hours = GetDlgItemText(kChkTimeEn);
-    SetDlgItemAccessibleName(kCboRange1Start, hours + QStringLiteral(" (1, from)"));
-    SetDlgItemAccessibleName(kCboRange1End, hours + QStringLiteral(" (1, to)"));
-    SetDlgItemAccessibleName(kCboRange2Start, hours + QStringLiteral(" (2, from)"));
-    SetDlgItemAccessibleName(kCboRange2End, hours + QStringLiteral(" (2, to)"));
+    linkpages::nameHours(*this, kChkTimeEn, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End);
     // Filled lists start without a selection, as their members do.
     kit::clearSelection(*this, { kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
@@ -311,9 +298,7 @@ void CPageWfi::SetAccessPoint(QByteArrayView text)
 
 void CPageWfi::SetHours(QByteArrayView text, int startId, int endId)
 {
-    const QList<QByteArray> fields = kit::splitRecord(text, kHoursRecord);
-    ComboSetCurSel(startId, kit::leadingInt(QByteArrayView(fields.value(0))));
-    ComboSetCurSel(endId, kit::leadingInt(QByteArrayView(fields.value(1))));
+    linkpages::showHours(*this, text, startId, endId);
 }
 
 void CPageWfi::ParseLine(QByteArrayView line)
