@@ -5,12 +5,6 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
-#include "pages/links/PageComm2.h"
-#include "pages/links/PageEmail.h"
-#include "pages/links/PageEthNet.h"
-#include "pages/links/PageMmsEmail.h"
-#include "pages/links/PageWfi.h"
-#include "pages/links/PageWifiAp.h"
 #include "pages/basic/PageAlarmParams.h"
 #include "pages/basic/PageAllSms.h"
 #include "pages/basic/PageModem.h"
@@ -23,6 +17,15 @@
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
 #include "pages/io/PagePriotab.h"
+#include "pages/links/PageComm2.h"
+#include "pages/links/PageEmail.h"
+#include "pages/links/PageEthNet.h"
+#include "pages/links/PageMmsEmail.h"
+#include "pages/links/PageWfi.h"
+#include "pages/links/PageWifiAp.h"
+#include "pages/sensors/PageADName.h"
+#include "pages/sensors/PageADSms.h"
+#include "pages/sensors/PageAinprio.h"
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
 #include "pages/sensors/PageExtHumi.h"
@@ -121,6 +124,9 @@ struct World {
         PageRegistry::Register<CPageISensorName>(PageId::ISensorName);
         PageRegistry::Register<CPageExtTemp>(PageId::ExtTemp);
         PageRegistry::Register<CPageExtHumi>(PageId::ExtHumi);
+        PageRegistry::Register<CPageAinprio>(PageId::Ainprio);
+        PageRegistry::Register<CPageADName>(PageId::ADName);
+        PageRegistry::Register<CPageADSms>(PageId::ADSms);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
