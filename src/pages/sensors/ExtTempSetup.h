@@ -50,6 +50,10 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     void OnOK() override;
+    // Kind 1: the calculators, whose results go into the zero, scale, range and type
+    // controls (the editor's OK takes them into the members).
+    void OnTwoPointCalc();
+    void OnOnePointCalc();
 
     int m_nRow = 0;
     int m_nKind = kKindExternal;
