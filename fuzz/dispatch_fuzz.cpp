@@ -25,6 +25,7 @@
 #include "pages/links/PageWifiAp.h"
 #include "pages/sensors/PageADName.h"
 #include "pages/sensors/PageADSms.h"
+#include "pages/sensors/PageAdcCfg.h"
 #include "pages/sensors/PageAinprio.h"
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
@@ -127,6 +128,7 @@ struct World {
         PageRegistry::Register<CPageAinprio>(PageId::Ainprio);
         PageRegistry::Register<CPageADName>(PageId::ADName);
         PageRegistry::Register<CPageADSms>(PageId::ADSms);
+        PageRegistry::Register<CPageAdcCfg>(PageId::AdcCfg);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
