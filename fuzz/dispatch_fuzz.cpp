@@ -26,6 +26,7 @@
 #include "pages/sensors/PageADName.h"
 #include "pages/sensors/PageADSms.h"
 #include "pages/sensors/PageAdcCfg.h"
+#include "pages/sensors/PageAdcExt.h"
 #include "pages/sensors/PageAinprio.h"
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
@@ -129,6 +130,7 @@ struct World {
         PageRegistry::Register<CPageADName>(PageId::ADName);
         PageRegistry::Register<CPageADSms>(PageId::ADSms);
         PageRegistry::Register<CPageAdcCfg>(PageId::AdcCfg);
+        PageRegistry::Register<CPageAdcExt>(PageId::AdcExt);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
