@@ -2,8 +2,9 @@
 // its opener copies the column headings into the labels, the row's cells into the edits,
 // "O"/"X" cells into the check boxes (only "X" is off) and number cells into the lists,
 // runs it modally and, after OK, copies the members back into the row and sends the row.
-// Kind 1 is an analog channel row, kind 2 an external temperature or humidity sensor
-// row, for which the calibration buttons and three other controls are hidden.
+// Kind 1 is an analog channel row, whose two buttons open the calibration calculators;
+// kind 2 an external temperature or humidity sensor row, for which those buttons and
+// three other controls are hidden.
 #pragma once
 
 #include "platform/Dialog.h"
