@@ -32,6 +32,11 @@
 #include "pages/links/PageWfi.h"
 #include "pages/links/PageWifiAp.h"
 #include "pages/links/PageZyrIO.h"
+#include "pages/sensors/PageADName.h"
+#include "pages/sensors/PageADSms.h"
+#include "pages/sensors/PageAdcCfg.h"
+#include "pages/sensors/PageAdcExt.h"
+#include "pages/sensors/PageAinprio.h"
 #include "pages/sensors/PageBattery.h"
 #include "pages/sensors/PageBuzzer.h"
 #include "pages/sensors/PageExtHumi.h"
@@ -145,6 +150,11 @@ struct World {
         PageRegistry::Register<CPageZyrIO>(PageId::ZyrIO);
         PageRegistry::Register<CPageHttp>(PageId::Http);
         PageRegistry::Register<CPageGPS>(PageId::GPS);
+        PageRegistry::Register<CPageAinprio>(PageId::Ainprio);
+        PageRegistry::Register<CPageADName>(PageId::ADName);
+        PageRegistry::Register<CPageADSms>(PageId::ADSms);
+        PageRegistry::Register<CPageAdcCfg>(PageId::AdcCfg);
+        PageRegistry::Register<CPageAdcExt>(PageId::AdcExt);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

@@ -2,6 +2,10 @@
 
 #include "link/IniFile.h"
 #include "pages/kit/Controls.h"
+#include "pages/kit/Readers.h"
+#include "pages/sensors/ADCacDlg.h"
+#include "pages/sensors/SetupAdcCalibaration.h"
+#include "platform/Prompts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -99,6 +103,8 @@ CExtTempSetup::CExtTempSetup(QWidget* parent)
     column->addWidget(form);
     column->addWidget(line);
     column->addWidget(buttonRow);
+    MapCommand(kBtnTwoPoint, &CExtTempSetup::OnTwoPointCalc);
+    MapCommand(kBtnOnePoint, &CExtTempSetup::OnOnePointCalc);
 }
 
 void CExtTempSetup::DoDataExchange(DataExchange& dx)
@@ -179,4 +185,46 @@ void CExtTempSetup::OnOK()
 {
     UpdateData(true);
     EndDialog(IDOK);
+}
+
+void CExtTempSetup::OnTwoPointCalc()
+{
+    CADCacDlg dlg(this);
+    dlg.m_nVersion = m_nAinVersion;
+    dlg.m_strActual2 = QString::number(m_dRangeHigh, 'f', 2);
+    dlg.m_strActual1 = QString::number(m_dRangeLow, 'f', 2);
+    dlg.m_nUnit = m_nInputType == 0 ? CADCacDlg::kUnitVolt : CADCacDlg::kUnitMilliAmp;
+    if (dlg.DoModal() != IDOK)
+        return;
+    const bool volt = dlg.m_nUnit == CADCacDlg::kUnitVolt;
+    m_strScale = dlg.m_strScale;
+    m_strZero = dlg.m_strZero;
+    m_nInputType = volt ? 0 : 1;
+    m_dRangeHigh = kit::leadingDouble(dlg.m_strActual2.toLatin1());
+    m_dRangeLow = kit::leadingDouble(dlg.m_strActual1.toLatin1());
+    SetDlgItemText(kEdit1 + 4, dlg.m_strActual2);
+    SetDlgItemText(kEdit1 + 5, dlg.m_strActual1);
+    ComboSetCurSel(kCombo2, volt ? 0 : 1);
+    SetDlgItemText(kEdit1 + 2, m_strZero);
+    SetDlgItemText(kEdit1 + 3, m_strScale);
+}
+
+void CExtTempSetup::OnOnePointCalc()
+{
+    const double zero = kit::leadingDouble(GetDlgItemText(kEdit1 + 2).toLatin1());
+    const QString scaleText = GetDlgItemText(kEdit1 + 3);
+    CSetupAdcCalibaration dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const auto scale = CSetupAdcCalibaration::Correct(
+        kit::leadingDouble(scaleText.toLatin1()), zero, kit::leadingDouble(dlg.m_strRealInput.toLatin1()), m_dReading);
+    if (!scale) {
+        // Zero plus the reading is 0: no scale follows, and the edit keeps its text.
+        CIniFile ini;
+        kit::openLanguageFile(ini);
+        Prompts::instance().message(
+            this, ini.GetString(QStringLiteral("CALC_ZERO_READING"), QStringLiteral("PageADC")), Prompts::Icon::Error);
+        return;
+    }
+    SetDlgItemText(kEdit1 + 3, QString::number(*scale, 'f', 4));
 }

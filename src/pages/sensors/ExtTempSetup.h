@@ -2,8 +2,9 @@
 // its opener copies the column headings into the labels, the row's cells into the edits,
 // "O"/"X" cells into the check boxes (only "X" is off) and number cells into the lists,
 // runs it modally and, after OK, copies the members back into the row and sends the row.
-// Kind 1 is an analog channel row, kind 2 an external temperature or humidity sensor
-// row, for which the calibration buttons and three other controls are hidden.
+// Kind 1 is an analog channel row, whose two buttons open the calibration calculators;
+// kind 2 an external temperature or humidity sensor row, for which those buttons and
+// three other controls are hidden.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -50,6 +51,10 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     void OnOK() override;
+    // Kind 1: the calculators, whose results go into the zero, scale, range and type
+    // controls (the editor's OK takes them into the members).
+    void OnTwoPointCalc();
+    void OnOnePointCalc();
 
     int m_nRow = 0;
     int m_nKind = kKindExternal;
