@@ -403,8 +403,9 @@ TEST_F(GprsPage, NoPasswordShowsInTheClear)
     // the last command, the progress popup and the command log show redacted copies
     EXPECT_EQ(RedactForDisplay("%M2MPWDapnpw\r"), "%M2MPWD******\r");
     EXPECT_EQ(RedactForDisplay("$M2M_PWD apnpw"), "$M2M_PWD ******");
-    EXPECT_EQ(RedactForDisplay("%GMQTT_PWD2=mqttpw\r"), "%GMQTT_PWD******\r");
-    EXPECT_EQ(RedactForDisplay("$M2MD_MQTTPWD2 mqttpw"), "$M2MD_MQTTPWD******");
+    // the channel number stays readable, the password does not
+    EXPECT_EQ(RedactForDisplay("%GMQTT_PWD2=mqttpw\r"), "%GMQTT_PWD2=******\r");
+    EXPECT_EQ(RedactForDisplay("$M2MD_MQTTPWD2 mqttpw"), "$M2MD_MQTTPWD2 ******");
     EXPECT_EQ(RedactForDisplay("%GMQTT_USR2=mu\r"), "%GMQTT_USR2=mu\r");
 }
 
