@@ -5,12 +5,6 @@
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
-#include "pages/links/PageComm2.h"
-#include "pages/links/PageEmail.h"
-#include "pages/links/PageEthNet.h"
-#include "pages/links/PageMmsEmail.h"
-#include "pages/links/PageWfi.h"
-#include "pages/links/PageWifiAp.h"
 #include "pages/basic/PageAlarmParams.h"
 #include "pages/basic/PageAllSms.h"
 #include "pages/basic/PageModem.h"
@@ -22,7 +16,14 @@
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
+#include "pages/io/PageOutputLink.h"
 #include "pages/io/PagePriotab.h"
+#include "pages/links/PageComm2.h"
+#include "pages/links/PageEmail.h"
+#include "pages/links/PageEthNet.h"
+#include "pages/links/PageMmsEmail.h"
+#include "pages/links/PageWfi.h"
+#include "pages/links/PageWifiAp.h"
 #include "platform/ScriptedPrompts.h"
 #include "tools/PageInterlock.h"
 #include "tools/PageMTimer.h"
@@ -107,6 +108,7 @@ struct World {
         PageRegistry::Register<CPagePriotab>(PageId::Priotab);
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
+        PageRegistry::Register<CPageCio>(PageId::Cio);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
