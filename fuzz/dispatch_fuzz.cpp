@@ -16,6 +16,7 @@
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
+#include "pages/io/PageIoNames.h"
 #include "pages/io/PageOutputLink.h"
 #include "pages/io/PagePriotab.h"
 #include "pages/links/PageComm2.h"
@@ -109,6 +110,8 @@ struct World {
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
         PageRegistry::Register<CPageCio>(PageId::Cio);
+        PageRegistry::Register<CPageDinName>(PageId::DinName);
+        PageRegistry::Register<CPageDoutName>(PageId::DoutName);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();
