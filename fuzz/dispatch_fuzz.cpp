@@ -12,6 +12,7 @@
 #include "pages/basic/PageSysPrio.h"
 #include "pages/basic/PageSystem.h"
 #include "pages/basic/PageUart0.h"
+#include "pages/io/PageCounter.h"
 #include "pages/io/PageDinAlarm.h"
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
@@ -110,6 +111,7 @@ struct World {
         PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
         PageRegistry::Register<CPageCio>(PageId::Cio);
+        PageRegistry::Register<CPageCounter>(PageId::Counter);
         PageRegistry::Register<CPageDinName>(PageId::DinName);
         PageRegistry::Register<CPageDoutName>(PageId::DoutName);
         dlg = std::make_unique<CVarnexDlg>();
