@@ -14,6 +14,7 @@
 #include "pages/basic/PageUart0.h"
 #include "pages/io/PageCounter.h"
 #include "pages/io/PageDinAlarm.h"
+#include "pages/io/PageDinCt.h"
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
@@ -112,6 +113,7 @@ struct World {
         PageRegistry::Register<CPageGPIO>(PageId::GPIO);
         PageRegistry::Register<CPageCio>(PageId::Cio);
         PageRegistry::Register<CPageCounter>(PageId::Counter);
+        PageRegistry::Register<CPageDinCt>(PageId::DinCt);
         PageRegistry::Register<CPageDinName>(PageId::DinName);
         PageRegistry::Register<CPageDoutName>(PageId::DoutName);
         dlg = std::make_unique<CVarnexDlg>();
