@@ -175,8 +175,9 @@ TEST_F(CioPage, RowEditorPresetsFromTheRowAndSendsThreeLines)
 TEST_F(CioPage, BoxesExcludeEachOtherAndAreNeverSent)
 {
     page.CheckDlgButton(P::kChkUrgent, 1);
-    page.CheckDlgButton(P::kChkDisarm, 1);
-    page.OnDisarmCheck();
+    page.GetDlgItemAs<QAbstractButton>(P::kChkDisarm)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(page.IsDlgButtonChecked(P::kChkDisarm), 1);
     EXPECT_EQ(page.IsDlgButtonChecked(P::kChkUrgent), 0);
     page.CheckDlgButton(P::kChkUrgent, 1);
     page.OnUrgentCheck();

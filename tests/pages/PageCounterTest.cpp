@@ -10,9 +10,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QValidator>
 #include <clocale>
 #include <gmock/gmock.h>
 
@@ -45,6 +47,12 @@ TEST_F(CounterPage, CaptionsAndTheHiddenBox)
     EXPECT_EQ(text(P::kBtnSave), "Save");
     EXPECT_FALSE(page.IsDlgItemVisible(P::kChkAutoUpload));
     EXPECT_TRUE(page.GetDlgItem(P::kEditLive0)->property("readOnly").toBool());
+    // the detection periods take digits only
+    const QValidator* digits = page.GetDlgItemAs<QLineEdit>(P::kEditCountTime1)->validator();
+    ASSERT_NE(digits, nullptr);
+    QString typed = QStringLiteral("6a0");
+    int at = 0;
+    EXPECT_EQ(digits->validate(typed, at), QValidator::Invalid);
 }
 
 TEST_F(CounterPage, SubKeysFillTheirCounterEdit)

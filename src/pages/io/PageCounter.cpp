@@ -4,6 +4,7 @@
 #include "link/LineView.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/Wire.h"
+#include "ui/DigitsOnly.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -74,6 +75,8 @@ CPageCounter::CPageCounter()
 {
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
+    for (int id : { kEditCountTime0, kEditCountTime1, kEditLive0, kEditLive1 })
+        SetDigitsOnly(GetDlgItemAs<QLineEdit>(id));
     // Counter 0 on the left, counter 1 on the right; the report time is hour : minute.
     auto* grid = new QGridLayout;
     const int ids[2][5][2] = {
