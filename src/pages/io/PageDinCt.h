@@ -62,6 +62,9 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
+    // Enter and Esc do nothing, as on every page.
+    void OnOK() override { }
+    void OnCancel() override { }
 
     // Rows "$DINCTVALV" to "$DINCTPPSLAGT" (C15 to C24); the options are set by the
     // router itself.
