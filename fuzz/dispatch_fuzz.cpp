@@ -15,10 +15,14 @@
 #include "pages/basic/PageSysPrio.h"
 #include "pages/basic/PageSystem.h"
 #include "pages/basic/PageUart0.h"
+#include "pages/io/PageCounter.h"
 #include "pages/io/PageDinAlarm.h"
+#include "pages/io/PageDinCt.h"
 #include "pages/io/PageDinParams.h"
 #include "pages/io/PageDinSetup.h"
 #include "pages/io/PageGPIO.h"
+#include "pages/io/PageIoNames.h"
+#include "pages/io/PageOutputLink.h"
 #include "pages/io/PagePriotab.h"
 #include "pages/links/PageComm2.h"
 #include "pages/links/PageEmail.h"
@@ -155,6 +159,11 @@ struct World {
         PageRegistry::Register<CPageADSms>(PageId::ADSms);
         PageRegistry::Register<CPageAdcCfg>(PageId::AdcCfg);
         PageRegistry::Register<CPageAdcExt>(PageId::AdcExt);
+        PageRegistry::Register<CPageCio>(PageId::Cio);
+        PageRegistry::Register<CPageCounter>(PageId::Counter);
+        PageRegistry::Register<CPageDinCt>(PageId::DinCt);
+        PageRegistry::Register<CPageDinName>(PageId::DinName);
+        PageRegistry::Register<CPageDoutName>(PageId::DoutName);
         dlg = std::make_unique<CVarnexDlg>();
         theApp.m_pMainWnd = dlg.get();
         dlg->OnInitDialog();

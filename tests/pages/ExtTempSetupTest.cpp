@@ -61,7 +61,7 @@ TEST(ExtTempSetup, KindTwoCaptionsHidesTheCalculatorsAndSelectsTheLastOutput)
         EXPECT_TRUE(hidden);
     EXPECT_EQ(seen.sms, 1) << "an empty step ticks the SMS box";
     EXPECT_EQ(seen.combo3, 4);
-    EXPECT_EQ(seen.item4, "Any alarm source");
+    EXPECT_EQ(seen.item4, "None");
     EXPECT_EQ(dlg.m_nCombo3, 4);
     EXPECT_EQ(dlg.m_bCheck4, 1);
     EXPECT_EQ(dlg.GetDlgItemText(D::kChk4), "SMS and call");

@@ -47,7 +47,7 @@ TEST_F(TempPage, CaptionsAndTheLinkedOutputLists)
         ASSERT_EQ(page.ComboGetCount(id), 5) << id;
         EXPECT_EQ(page.ComboGetLBText(id, 0), "Output 0");
         EXPECT_EQ(page.ComboGetLBText(id, 3), "Output 3");
-        EXPECT_EQ(page.ComboGetLBText(id, 4), "Any alarm source");
+        EXPECT_EQ(page.ComboGetLBText(id, 4), "None");
         EXPECT_EQ(page.ComboGetCurSel(id), -1);
     }
     EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(P::kEditCurrent)->isReadOnly());

@@ -239,7 +239,7 @@ TEST_F(InterlockPage, EditSendsTheRuleThenReloadsAsOneOperation)
     EXPECT_THAT(inside, ElementsAre(true, true));
     EXPECT_FALSE(link.InTransaction());
     ASSERT_EQ(prompts.count(ScriptedPrompts::Kind::Modal), 1);
-    EXPECT_EQ(prompts.calls()[0].text, "Interlock rule");
+    EXPECT_EQ(prompts.calls()[0].text, "Interlock settings");
     EXPECT_EQ(prompts.calls()[0].dialogClass, "CInterLockDlg");
 
     // a typed line break never ends the command early
