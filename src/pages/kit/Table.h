@@ -59,7 +59,7 @@ struct TableSpec {
     bool singleSelection = true;
 };
 
-// Columns, rows, pictures and style of the list as the spec says, headings read from
+// Columns, rows, pictures and style of the list as declared, headings read from
 // ini. A list that has rows or columns already is emptied first.
 void buildTable(CListCtrl& list, CIniFile& ini, const TableSpec& spec);
 // The label of row n in column 0.
