@@ -12,7 +12,6 @@
 #include "ui/NameLists.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -73,20 +72,13 @@ constexpr kit::Record kRecord { .key = "$ILOCK",
     .index = kit::Index::Leading,
     .cells = kCells };
 
-// The page's picture: the one its navigation item shows.
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-23-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(CPageInterlock::kIconRule);
-}
-
 } // namespace
 
 CPageInterlock::CPageInterlock()
     : m_sender(*this, kDefaultWaitRounds)
 {
     kit::PageFrame frame(*this, kGroup, kIconRule, { kBtnReload });
-    frame.setPicture(pagePicture());
+    frame.setPicture(kit::navigationPicture(23, CPageInterlock::kIconRule));
     kit::createControls(*this, frame.body(), kControls);
     frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);
@@ -136,12 +128,7 @@ bool CPageInterlock::OnInitDialog()
     m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
 
     // Twelve rows that never change: the list is as tall and as wide as they are.
-    int width = 2 * m_listRules->frameWidth() + m_listRules->verticalHeader()->width();
-    for (int c = 0; c < m_listRules->GetColumnCount(); ++c)
-        width += m_listRules->GetColumnWidth(c);
-    m_listRules->setFixedSize(width + 2,
-        m_listRules->horizontalHeader()->sizeHint().height() + m_listRules->verticalHeader()->length()
-            + 2 * m_listRules->frameWidth() + 2);
+    kit::fitListToRows(*m_listRules);
     return true;
 }
 

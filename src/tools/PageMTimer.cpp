@@ -8,13 +8,11 @@
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
 #include "pages/kit/Wire.h"
-#include "tools/FixedList.h"
 #include "tools/SetupDailyTimer.h"
 #include "ui/DataTipListCtrl.h"
 #include "ui/NameLists.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -76,13 +74,6 @@ constexpr kit::TableSpec kSecondTable { .section = kSection,
 constexpr int kClockFieldColumns[] = { P::kColHour, P::kColMinute, P::kColClockAction };
 constexpr int kSpanFieldColumns[] = { P::kColPeriod, P::kColSpanAction, P::kColStartHour, P::kColEndHour };
 
-// The page's picture: the one its navigation item shows.
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-20-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconTimer);
-}
-
 // A list in its group box, the box no wider than the list.
 QWidget* boxed(CDialog& page, int groupId, CDataTipListCtrl* list)
 {
@@ -100,7 +91,7 @@ CPageMTimer::CPageMTimer()
     , m_frame(*this, kFrame, kIconTimer, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     kit::PageFrame& frame = m_frame;
-    frame.setPicture(pagePicture());
+    frame.setPicture(kit::navigationPicture(20, P::kIconTimer));
     kit::createControls(*this, frame.body(), kControls);
     frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);
@@ -152,7 +143,7 @@ bool CPageMTimer::OnInitDialog()
         kit::buildTable(*list, m_ini, *spec);
         // The widths were chosen for another font; a cut name is unreadable.
         kit::fitColumn(*list, list == m_listClockTimers ? int(kColClockAction) : int(kColSpanAction), actions);
-        tools::fitListToRows(*list);
+        kit::fitListToRows(*list);
     }
     m_imlTimers = m_listClockTimers->GetImageList();
     SetDlgItemAccessibleName(kListClockTimers, GetDlgItemText(kGroupClock));

@@ -11,10 +11,8 @@
 #include "pages/kit/Wire.h"
 #include "platform/Prompts.h"
 #include "tools/CmdInput.h"
-#include "tools/FixedList.h"
 #include "ui/ListCtrl.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,20 +66,13 @@ QByteArray userCommandOut(const QString& text)
     return g_bUcsCharset && !isAscii(text) ? wire::ucs(text) : wire::typed(text);
 }
 
-// The page's picture: the one its navigation item shows.
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-24-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(CPageUserCmd::kIconCommand);
-}
-
 } // namespace
 
 CPageUserCmd::CPageUserCmd()
     : m_sender(*this, kDefaultWaitRounds)
 {
     kit::PageFrame frame(*this, kGroup, kIconCommand, { kBtnReload });
-    frame.setPicture(pagePicture());
+    frame.setPicture(kit::navigationPicture(24, CPageUserCmd::kIconCommand));
     kit::createControls(*this, frame.body(), kControls);
     frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);
@@ -113,7 +104,7 @@ bool CPageUserCmd::OnInitDialog()
     kit::loadCaptions(*this, m_ini, kControls, kSection);
     kit::buildTable(*m_listCommands, m_ini, kTable);
     m_imlCommands = m_listCommands->GetImageList();
-    tools::fitListToRows(*m_listCommands);
+    kit::fitListToRows(*m_listCommands);
     SetDlgItemAccessibleName(kList, GetDlgItemText(kGroup));
     m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
     return true;

@@ -9,13 +9,11 @@
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
 #include "pages/kit/Wire.h"
-#include "tools/FixedList.h"
 #include "tools/SetupDailyTimer.h"
 #include "ui/DataTipListCtrl.h"
 #include "ui/NameLists.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -62,13 +60,6 @@ constexpr kit::TableSpec kMonthTable { .section = kSection,
 // The fields of a monthly answer keep at most 31 characters each.
 constexpr int kMonthFieldSize = 32;
 
-// The page's picture: the one its navigation item shows.
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-21-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconTimer);
-}
-
 } // namespace
 
 CWeekTimerPage::CWeekTimerPage()
@@ -77,7 +68,7 @@ CWeekTimerPage::CWeekTimerPage()
     , m_frame(*this, kFrame, kIconTimer, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     kit::PageFrame& frame = m_frame;
-    frame.setPicture(pagePicture());
+    frame.setPicture(kit::navigationPicture(21, P::kIconTimer));
     kit::createControls(*this, frame.body(), kControls);
     frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);
@@ -122,8 +113,8 @@ bool CWeekTimerPage::OnInitDialog()
     // The widths were chosen for another font; a cut name is unreadable.
     kit::fitColumn(*m_listWeekly, kColWeekAction, actions);
     kit::fitColumn(*m_listMonthly, kColMonthAction, actions);
-    tools::fitListToRows(*m_listWeekly);
-    tools::fitListToRows(*m_listMonthly);
+    kit::fitListToRows(*m_listWeekly);
+    kit::fitListToRows(*m_listMonthly);
     m_imlTimers = m_listWeekly->GetImageList();
     SetDlgItemAccessibleName(kListWeekly, m_ini.GetString(QStringLiteral("WTIMER"), QString::fromLatin1(kSection)));
     SetDlgItemAccessibleName(kListMonthly, m_ini.GetString(QStringLiteral("MTIMER"), QString::fromLatin1(kSection)));

@@ -1,8 +1,8 @@
 #include "pages/basic/PageAlarmParams.h"
 
 #include "app/PageRegistry.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Settings.h"
 
 #include <QGridLayout>
@@ -120,7 +120,7 @@ CPageAlarmParams::CPageAlarmParams()
     form->setRowStretch(form->rowCount(), 1);
     m_frame.body()->setLayout(form);
     m_frame.placeButtons();
-    m_frame.setPicture(basicpages::navigationPicture(2, kIconPage));
+    m_frame.setPicture(kit::navigationPicture(2, kIconPage));
     m_frame.setMaximumContentWidth(kContentWidth);
     MapCommand(kBtnSave, &CPageAlarmParams::OnSave);
     MapCommand(kBtnReload, &CPageAlarmParams::Reload);

@@ -2,8 +2,8 @@
 
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Wire.h"
@@ -66,7 +66,7 @@ CPageAllSms::CPageAllSms()
 {
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
-    m_frame.setPicture(basicpages::navigationPicture(28, kIconPage));
+    m_frame.setPicture(kit::navigationPicture(28, kIconPage));
     m_listSms = RegisterControl(kList, new CDataTipListCtrl(m_frame.body()));
     m_listSysChar = RegisterControl(kListSysChar, new CListCtrl(m_frame.body()));
     m_listSysChar->hide();

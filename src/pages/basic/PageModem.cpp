@@ -2,7 +2,7 @@
 
 #include "app/PageRegistry.h"
 #include "link/Redact.h"
-#include "pages/basic/NavPicture.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Settings.h"
 
 #include <QGridLayout>
@@ -94,7 +94,7 @@ CPageModem::CPageModem()
     form->setRowStretch(form->rowCount(), 1);
     m_frame.body()->setLayout(form);
     m_frame.placeButtons();
-    m_frame.setPicture(basicpages::navigationPicture(34, kIconPage));
+    m_frame.setPicture(kit::navigationPicture(34, kIconPage));
     m_frame.setMaximumContentWidth(kContentWidth);
     MapCommand(kBtnSave, &CPageModem::OnSave);
     MapCommand(kBtnReload, &CPageModem::Reload);

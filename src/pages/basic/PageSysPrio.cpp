@@ -2,8 +2,8 @@
 
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/Table.h"
 #include "pages/kit/Wire.h"
@@ -62,7 +62,7 @@ CPageSysPrio::CPageSysPrio()
 {
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
-    m_frame.setPicture(basicpages::navigationPicture(3, kIconPage));
+    m_frame.setPicture(kit::navigationPicture(3, kIconPage));
     m_listPrio = RegisterControl(kList, new CXListCtrl(m_frame.body()));
     auto* column = new QVBoxLayout(m_frame.body());
     column->setContentsMargins(0, 0, 0, 0);

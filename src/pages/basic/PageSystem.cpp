@@ -1,7 +1,7 @@
 #include "pages/basic/PageSystem.h"
 
 #include "app/PageRegistry.h"
-#include "pages/basic/NavPicture.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Settings.h"
 #include "ui/DigitsOnly.h"
 
@@ -90,7 +90,7 @@ CPageSystem::CPageSystem()
     form->setRowStretch(form->rowCount(), 1);
     m_frame.body()->setLayout(form);
     m_frame.placeButtons();
-    m_frame.setPicture(basicpages::navigationPicture(35, kIconPage));
+    m_frame.setPicture(kit::navigationPicture(35, kIconPage));
     m_frame.setMaximumContentWidth(kContentWidth);
     SetDigitsOnly(GetDlgItemAs<QLineEdit>(kEditNtpOffset));
     MapCommand(kBtnSave, &CPageSystem::OnSave);

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
@@ -37,12 +36,6 @@ constexpr kit::Control kControls[] = {
 // The widest the page's column grows.
 constexpr int kContentWidth = 560;
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-05-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconPage);
-}
-
 // The rows of the two groups carry different pictures, so the groups read apart.
 QIcon groupPicture(int icon)
 {
@@ -57,7 +50,7 @@ CPageDinAlarm::CPageDinAlarm()
     : m_sender(*this, 3000)
     , m_frame(*this, kGroup, kIconPage, { kBtnReload, kBtnPrevSms })
 {
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(5, P::kIconPage));
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
     m_list = RegisterControl(kList, new CListCtrl(m_frame.body()));

@@ -11,7 +11,6 @@
 #include "pages/kit/Wire.h"
 #include "ui/ListCtrl.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -45,19 +44,13 @@ constexpr kit::TableSpec kTable {
 // The widest the page's column grows.
 constexpr int kContentWidth = 560;
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-06-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconPage);
-}
-
 } // namespace
 
 CPageDinParams::CPageDinParams()
     : m_sender(*this, 3000)
     , m_frame(*this, kGroup, kIconPage, { kBtnReload })
 {
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(6, P::kIconPage));
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
     m_list = RegisterControl(kList, new CListCtrl(m_frame.body()));

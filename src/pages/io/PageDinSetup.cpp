@@ -12,7 +12,6 @@
 #include "pages/kit/Wire.h"
 #include "ui/ListCtrl.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -102,12 +101,6 @@ Lead leadingDigits(QByteArrayView value)
     return lead;
 }
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-04-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconInput);
-}
-
 } // namespace
 
 CPageDinSetup::CPageDinSetup()
@@ -120,7 +113,7 @@ CPageDinSetup::CPageDinSetup()
     m_listOutputs->SetSingleSelection(true);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(pagePicture().pixmap(32, 32));
+    picture->setPixmap(kit::navigationPicture(4, P::kIconInput).pixmap(32, 32));
     auto* top = new QHBoxLayout;
     top->addWidget(picture);
     top->addStretch();

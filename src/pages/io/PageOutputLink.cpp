@@ -12,7 +12,6 @@
 #include "ui/DataTipListCtrl.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -66,12 +65,6 @@ constexpr kit::TableSpec kTable {
 // The widest the page's column grows inside its enlarged form.
 constexpr int kContentWidth = 900;
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-27-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconRow);
-}
-
 } // namespace
 
 void FillLinkCombo(int mode, QComboBox* combo)
@@ -107,7 +100,7 @@ CPageCio::CPageCio()
     , m_scroller(*this, { 600, 600 })
     , m_frame(*this, kGroup, kIconRow, { kBtnReload, kBtnSave }, m_scroller.content())
 {
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(27, P::kIconRow));
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
     m_list = RegisterControl(kList, new CDataTipListCtrl(m_frame.body()));

@@ -8,7 +8,6 @@
 #include "pages/kit/Wire.h"
 #include "ui/XListCtrl.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,12 +27,6 @@ constexpr kit::Control kControls[] = {
 };
 
 constexpr int kContentWidth = 560;
-
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-03-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconSms);
-}
 
 void buildGrid(CXListCtrl& grid, const QString& corner)
 {
@@ -59,7 +52,7 @@ CPagePriotab::CPagePriotab()
     , m_scroller(*this, { 1000, 600 })
     , m_frame(*this, kGroup, kIconSms, { kBtnReload, kBtnSave }, m_scroller.content())
 {
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(3, P::kIconSms));
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
     m_listSms = RegisterControl(kListSms, new CXListCtrl(m_frame.body()));

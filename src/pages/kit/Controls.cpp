@@ -335,6 +335,12 @@ void PageFrame::placeButtons()
     }
 }
 
+QIcon navigationPicture(int navImage, int iconId)
+{
+    const QString path = QStringLiteral(":/icons/nav-%1-32.png").arg(navImage, 2, 10, QLatin1Char('0'));
+    return QFile::exists(path) ? QIcon(path) : icon(iconId);
+}
+
 void openLanguageFile(CIniFile& ini)
 {
     ini.SetFileName(LanguageFilePath());

@@ -132,6 +132,11 @@ private:
     QList<int> m_buttons;
 };
 
+// The picture a page of the navigation bar shows in its frame: the one its navigation
+// item shows (navImage), or the icon resource iconId where the program has no such
+// picture.
+QIcon navigationPicture(int navImage, int iconId);
+
 // The language file every window reads its captions from.
 void openLanguageFile(CIniFile& ini);
 

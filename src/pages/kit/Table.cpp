@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <algorithm>
 
 namespace kit
@@ -189,6 +190,17 @@ bool applyRecord(CListCtrl& list, QByteArrayView text, const Record& record, int
         return false;
     fillRow(list, record, fields, handler, lookup);
     return true;
+}
+
+void fitListToRows(CListCtrl& list)
+{
+    int width = 2 * list.frameWidth() + list.verticalHeader()->width();
+    for (int c = 0; c < list.GetColumnCount(); ++c)
+        width += list.GetColumnWidth(c);
+    const int height
+        = list.horizontalHeader()->sizeHint().height() + list.verticalHeader()->length() + 2 * list.frameWidth();
+    // Two pixels more, so the last row and column never call for a scroll bar.
+    list.setFixedSize(width + 2, height + 2);
 }
 
 void fitColumn(CListCtrl& list, int column, const QStringList& texts)

@@ -125,6 +125,11 @@ using Lookup = std::function<QString(int lookup, int value)>;
 bool applyRecord(CListCtrl& list, QByteArrayView text, const Record& record, int rows,
     const RecordHandler& handler = {}, const Lookup& lookup = {});
 
+// A list whose rows never change (a fixed number of device entries) is exactly as wide
+// as its columns and as tall as its rows as they are now, so it neither stretches across
+// a wide page nor needs a scroll bar of its own.
+void fitListToRows(CListCtrl& list);
+
 // Widens column to its widest text when the declared width cuts one (names shown in a
 // font the widths were not chosen for); a column never narrows.
 void fitColumn(CListCtrl& list, int column, const QStringList& texts);

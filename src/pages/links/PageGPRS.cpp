@@ -2,8 +2,8 @@
 
 #include "app/PageRegistry.h"
 #include "link/Redact.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
@@ -211,7 +211,7 @@ CPageGPRS::CPageGPRS()
     AddRedactedWord("$M2M_PWD");
     AddRedactedWord("%GMQTT_PWD");
     AddRedactedWord("$M2MD_MQTTPWD");
-    m_frame.setPicture(basicpages::navigationPicture(kNavImage, kit::kIconSave));
+    m_frame.setPicture(kit::navigationPicture(kNavImage, kit::kIconSave));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.placeButtons();
     m_listServers = RegisterControl(kList, new CDataTipListCtrl(m_frame.body()));

@@ -2,8 +2,8 @@
 
 #include "app/PageRegistry.h"
 #include "link/Redact.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Settings.h"
 
 #include <QGridLayout>
@@ -55,7 +55,7 @@ CPageHttp::CPageHttp()
     // carry it as typed.
     AddRedactedWord("%HTTPPOSTPWD");
     AddRedactedWord("$M2M_HTTP_PWD");
-    m_frame.setPicture(basicpages::navigationPicture(kNavImage, kIconPage));
+    m_frame.setPicture(kit::navigationPicture(kNavImage, kIconPage));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
     m_frame.placeButtons();

@@ -2,8 +2,8 @@
 
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Settings.h"
@@ -229,7 +229,7 @@ CPageMbusParams::CPageMbusParams()
     : m_sender(*this, kWaitRounds)
     , m_frame(*this, kFrame, kIconPage, { kBtnReload, kBtnSave })
 {
-    m_frame.setPicture(basicpages::navigationPicture(kNavImage, kIconPage));
+    m_frame.setPicture(kit::navigationPicture(kNavImage, kIconPage));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);

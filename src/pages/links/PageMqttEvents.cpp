@@ -2,7 +2,6 @@
 
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
 #include "pages/kit/RowCommands.h"
@@ -76,7 +75,7 @@ CPageMqttEvents::CPageMqttEvents()
     : m_sender(*this, 2000)
 {
     kit::PageFrame frame(*this, kGroup, kIconCommand, { kBtnReload });
-    frame.setPicture(basicpages::navigationPicture(kNavImage, kIconCommand));
+    frame.setPicture(kit::navigationPicture(kNavImage, kIconCommand));
     kit::createControls(*this, frame.body(), kControls);
     frame.placeButtons();
     m_btnReload = GetDlgItemAs<QToolButton>(kBtnReload);

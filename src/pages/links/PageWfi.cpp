@@ -10,7 +10,6 @@
 #include "pages/links/WifiDlg.h"
 #include "ui/ListCtrl.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -169,19 +168,13 @@ std::vector<kit::Control> pick(std::initializer_list<int> ids)
     return out;
 }
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-%1-32.png").arg(CPageWfi::kNavImage);
-    return QFile::exists(path) ? QIcon(path) : kit::icon(kit::kIconSave);
-}
-
 } // namespace
 
 CPageWfi::CPageWfi()
     : m_sender(*this, kDefaultWaitRounds)
     , m_frame(*this, kGroup, kit::kIconSave, { kBtnReload, kBtnSave })
 {
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(CPageWfi::kNavImage, kit::kIconSave));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.placeButtons();
     m_listAps = RegisterControl(kList, new CListCtrl(m_frame.body()));

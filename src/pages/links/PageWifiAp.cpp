@@ -4,7 +4,6 @@
 #include "link/Redact.h"
 #include "pages/kit/Settings.h"
 
-#include <QFile>
 #include <QGridLayout>
 
 namespace
@@ -43,12 +42,6 @@ constexpr auto kParse = kit::keyRules(
 constexpr auto kSave = kit::lines(
     kSettings, { P::kEditSsid, P::kEditPwd, P::kEditGwIp, P::kEditIpStart, P::kEditIpEnd, P::kChkEnable, P::kChkWeb });
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-%1-32.png").arg(CPageWifiAp::kNavImage);
-    return QFile::exists(path) ? QIcon(path) : kit::icon(kit::kIconSave);
-}
-
 } // namespace
 
 CPageWifiAp::CPageWifiAp()
@@ -59,7 +52,7 @@ CPageWifiAp::CPageWifiAp()
     // log it keeps, is masked; the wire and scripts carry it as typed.
     AddRedactedWord("%MWIFIPWD");
     AddRedactedWord("$MWIFI_AP_PWD");
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(CPageWifiAp::kNavImage, kit::kIconSave));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
     m_frame.placeButtons();

@@ -1,8 +1,8 @@
 #include "pages/links/PageZyrIO.h"
 
 #include "app/PageRegistry.h"
-#include "pages/basic/NavPicture.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/Controls.h"
 #include "pages/kit/Settings.h"
 #include "ui/DigitsOnly.h"
 
@@ -73,7 +73,7 @@ CPageZyrIO::CPageZyrIO()
     : m_sender(*this, kSendRounds)
     , m_frame(*this, kGroup, kit::kIconSave, { kBtnReload, kBtnSave })
 {
-    m_frame.setPicture(basicpages::navigationPicture(kNavImage, kit::kIconSave));
+    m_frame.setPicture(kit::navigationPicture(kNavImage, kit::kIconSave));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
     m_frame.placeButtons();

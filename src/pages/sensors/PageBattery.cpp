@@ -3,7 +3,6 @@
 #include "app/PageRegistry.h"
 #include "pages/kit/Settings.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -54,19 +53,13 @@ constexpr auto kSave = kit::lines(
     kSettings, { P::kChkPowerSms, P::kEditInterval, P::kEditConfirm, P::kChkBatteryAlarm, P::kEditResend });
 constexpr auto kTexts = kit::lines(kSettings, { P::kEditAlarmText, P::kEditRecoverText });
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-18-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconPage);
-}
-
 } // namespace
 
 CPageBattery::CPageBattery()
     : m_sender(*this, kSendRounds)
     , m_frame(*this, kGroup, kIconPage, { kBtnReload, kBtnSave })
 {
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(18, P::kIconPage));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
     m_frame.placeButtons();

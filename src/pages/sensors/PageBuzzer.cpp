@@ -3,7 +3,6 @@
 #include "app/PageRegistry.h"
 #include "pages/kit/Settings.h"
 
-#include <QFile>
 #include <QGridLayout>
 
 namespace
@@ -28,19 +27,13 @@ constexpr kit::Setting<P> kSettings[] = {
 constexpr auto kParse = kit::keyRules(kSettings, { P::kChkEnable, P::kEditTime });
 constexpr auto kSave = kit::lines(kSettings, { P::kChkEnable, P::kEditTime });
 
-QIcon pagePicture()
-{
-    const QString path = QStringLiteral(":/icons/nav-16-32.png");
-    return QFile::exists(path) ? QIcon(path) : kit::icon(P::kIconPage);
-}
-
 } // namespace
 
 CPageBuzzer::CPageBuzzer()
     : m_sender(*this, kSendRounds)
     , m_frame(*this, kGroup, kIconPage, { kBtnSave })
 {
-    m_frame.setPicture(pagePicture());
+    m_frame.setPicture(kit::navigationPicture(16, P::kIconPage));
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
     m_frame.placeButtons();
