@@ -11,7 +11,7 @@
 namespace
 {
 
-const char* const kSection = "PageCommands";
+constexpr const char* kSection = "PageCommands";
 
 constexpr kit::Control kControls[] = {
     { .id = CCmdInput::kLabelSysCmd, .kind = kit::Kind::Label, .key = "LAB1", .buddy = CCmdInput::kEditSysCmd },

@@ -13,7 +13,7 @@
 namespace
 {
 
-const char* const kSection = "PageLink";
+constexpr const char* kSection = "PageLink";
 
 constexpr kit::Control kControls[] = {
     { .id = CInterLockDlg::kLabelEvent,

@@ -33,7 +33,7 @@ int g_bIrNextOn = 1;
 namespace
 {
 
-const char* const kSection = "Buttons";
+constexpr const char* kSection = "Buttons";
 
 constexpr kit::Control kControls[] = {
     { .id = CPageComm::kLabelRecv, .kind = kit::Kind::Label, .key = "CommRecv" },

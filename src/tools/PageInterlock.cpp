@@ -23,7 +23,7 @@
 namespace
 {
 
-const char* const kSection = "PageLink";
+constexpr const char* kSection = "PageLink";
 
 constexpr kit::Control kControls[] = {
     { .id = CPageInterlock::kGroup, .kind = kit::Kind::Group, .key = "TITLE_ILOCK" },

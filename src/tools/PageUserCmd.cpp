@@ -21,7 +21,7 @@
 namespace
 {
 
-const char* const kSection = "PageCommands";
+constexpr const char* kSection = "PageCommands";
 
 constexpr kit::Control kControls[] = {
     { .id = CPageUserCmd::kGroup, .kind = kit::Kind::Group, .key = "TITLE" },

@@ -15,7 +15,7 @@
 namespace
 {
 
-const char* const kSection = "PageMtimer";
+constexpr const char* kSection = "PageMtimer";
 
 using D = CSetupDailyTimer;
 

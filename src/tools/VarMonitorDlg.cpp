@@ -21,7 +21,7 @@
 namespace
 {
 
-const char* const kSection = "PageVar";
+constexpr const char* kSection = "PageVar";
 
 constexpr kit::Control kControls[] = {
     { .id = CVarMonitorDlg::kBtnReread,

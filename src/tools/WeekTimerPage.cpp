@@ -22,7 +22,7 @@
 namespace
 {
 
-const char* const kSection = "PageMtimer";
+constexpr const char* kSection = "PageMtimer";
 
 using P = CWeekTimerPage;
 

@@ -55,7 +55,7 @@ constexpr kit::Setting<K> kSettings[] = {
     { { .id = K::kHidden, .kind = kit::Kind::Edit, .hidden = true } },
 };
 constexpr auto kParse = kit::keyRules(kSettings, { K::kChk, K::kEdit, K::kSecret, K::kCombo });
-constexpr auto kSave = kit::lines(
+constexpr auto kSave = kit::lines<K>(
     kSettings, { K::kChk, K::kEdit, { K::kEdit, "%%TEXT%s\r" }, K::kSecret, K::kMemo, K::kCombo, &K::Pair });
 
 KitPage::KitPage()

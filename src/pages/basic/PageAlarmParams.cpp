@@ -13,7 +13,7 @@ namespace
 using P = CPageAlarmParams;
 using kit::Kind;
 
-const char* const kSection = "PageAlarmParams";
+constexpr const char* kSection = "PageAlarmParams";
 constexpr int kContentWidth = 640;
 constexpr int kTagReportItem = 1;
 constexpr int kTagAnalogItem = 2;
@@ -85,7 +85,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         kit::KeyRule { "$AINDRP", kit::Act::Call, kTagAnalogItem },
         kit::KeyRule { "$DRP", kit::Act::Call, kTagReportItem }, P::kEditOutDelay, P::kEditMdSmsCount });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kChkAlarmRing, P::kChkHungUp, P::kChkUartEvent, P::kChkDrpReg, P::kEditMdSmsCount, P::kChkDrpTmp,
         P::kChkDrpTid, P::kChkDrpDef, P::kChkDrpRsi, P::kChkDrpDin, P::kChkDrpMem, P::kChkDrpBat, P::kChkDrpGps });
 

@@ -18,7 +18,7 @@ namespace
 
 using P = CPageAllSms;
 
-const char* const kSection = "PageSms";
+constexpr const char* kSection = "PageSms";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kBtnReload, .kind = kit::Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" },

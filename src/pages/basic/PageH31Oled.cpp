@@ -13,7 +13,7 @@ namespace
 using P = CPageH31Oled;
 using kit::Kind;
 
-const char* const kSection = "PageH31";
+constexpr const char* kSection = "PageH31";
 constexpr int kContentWidth = 520;
 // A flag field longer than this is cut; the device never sends more than a digit.
 constexpr int kFieldSize = 31;
@@ -38,7 +38,7 @@ enum Tag { kFlags = 1 };
 constexpr auto kParse
     = kit::keyRules(kSettings, { P::kEditLedTo, kit::KeyRule { "$H31FLAG", kit::Act::Call, kFlags } });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kChkAlarmPage, P::kChkPage0, P::kChkPage1, P::kChkViewLogAll, P::kChkPageLog, P::kChkPageDisconn,
         P::kEditLedTo });
 

@@ -13,8 +13,8 @@ namespace
 using P = CPageH42Host;
 using kit::Kind;
 
-const char* const kSection = "PageH42";
-const char* const kAlarmSection = "PageAlarmParams";
+constexpr const char* kSection = "PageH42";
+constexpr const char* kAlarmSection = "PageAlarmParams";
 
 constexpr const char* kRingModes[] = { "RINGMODE_ACCEPT", "RINGMODE_HANGUP" };
 constexpr const char* kSpeakerModes[] = { "SPKMODE_NORMAL", "SPKMODE_MONITOR" };
@@ -89,7 +89,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         kit::KeyRule { "$SYSDAYLIGHTS", kit::Act::Call, kDayStart },
         kit::KeyRule { "$SYSDAYLIGHTE", kit::Act::Call, kDayEnd } });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kChkSirenBeep, P::kChkNightSndOff, P::kChkSavePower, P::kChkBtnArm, P::kChkSndAlarmDly, P::kEditInDly,
         P::kEditOutDly, P::kChkTamperSms, P::kChkTamperSound, P::kChkBtnSndCtrl, P::kChkBtnSos, P::kChkBtnCall,
         P::kComboRingOc, P::kComboBtnOc, P::kComboRingMode, P::kComboSpkMode, P::kEditOcPulse, P::kChkTamper24,

@@ -13,7 +13,7 @@ using P = CPageMainParams;
 using kit::Kind;
 using wire::Coding;
 
-const char* const kSection = "PageMainParams";
+constexpr const char* kSection = "PageMainParams";
 // Wide enough for the longest caption beside a number field.
 constexpr int kContentWidth = 760;
 
@@ -59,7 +59,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         P::kChkAlarmGps });
 
 // The Save block between its frame. The one alarm-memo box sets three device flags.
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kChkDas, P::kChkPrtCs, P::kChkPrtSp, P::kEditSp, P::kChkRplErr, P::kChkRplSuc, P::kEditCsqLow, P::kChkCsqAlarm,
         P::kChkAlarmMemo, { P::kChkAlarmMemo, "%%AWT%d\r" }, { P::kChkAlarmMemo, "%%AWID%d\r" }, P::kChkAlarmGps,
         P::kChkFwdSms, P::kEditFwdKey, P::kEditFwdSpan, &P::BalanceLine });

@@ -13,7 +13,7 @@ namespace
 using P = CPageModem;
 using kit::Kind;
 
-const char* const kSection = "PageMainParams";
+constexpr const char* kSection = "PageMainParams";
 constexpr int kContentWidth = 560;
 
 constexpr const char* kSmsModes[] = { "0: PDU", "1: TEXT" };
@@ -67,7 +67,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         P::kChkSmsQos });
 
 // After the SMS mode, which goes only when one of its two items is selected.
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kComboWorkMode, P::kChkAnonymousCtrl, P::kChkSavePower, P::kChkNoRst, P::kChkNoSms, P::kEditPin, P::kEditPuk,
         P::kChkLbsEn, P::kChkLbsTimer, P::kChkAta, P::kChkDtmfPwd, P::kChkSmsQos });
 

@@ -24,8 +24,8 @@ namespace
 using P = CPageRfZone;
 using kit::Kind;
 
-const char* const kSection = "PageRFZone";
-const char* const kHostSection = "PageH42";
+constexpr const char* kSection = "PageRFZone";
+constexpr const char* kHostSection = "PageH42";
 
 constexpr const char* kPirModes[] = { "MODE0", "MODE1", "MODE2" };
 constexpr const char* kDisarmModes[] = { "CTRL_MODE0", "CTRL_MODE1", "CTRL_MODE2" };
@@ -90,7 +90,7 @@ constexpr auto kOptionRules = kit::keyRules(kSettings,
     { P::kEditSmsAs, P::kEditPirArmTo, P::kComboPirArmMode, P::kEditDisarmTo, P::kComboDisarmMode, P::kEditOcPulse,
         P::kEditBattSms, kit::KeyRule { "$RF_RFFLAG ", kit::Act::Call, kOptionFlags } });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kComboDisarmMode, P::kChkTimerArmSms, P::kChkRemoteArmSms, P::kEditSmsAs, P::kEditOcPulse, P::kEditBattSms,
         P::kChkOfflineSms, P::kChkRfSound, P::kChkRfSms, P::kChkRfPost, P::kChkArmFailSms, P::kChkPirArmSms,
         P::kChkPirArm, P::kEditPirArmTo, P::kEditDisarmTo, P::kChkDisarmTimer, P::kComboPirArmMode });

@@ -25,7 +25,7 @@
 namespace
 {
 
-const char* const kSection = "PageCSPhone";
+constexpr const char* kSection = "PageCSPhone";
 
 constexpr kit::Control kControls[] = {
     { .id = CPageServer::kGroup, .kind = kit::Kind::Group, .key = "Title" },

@@ -25,7 +25,7 @@ namespace
 using P = CPageSos;
 using kit::Kind;
 
-const char* const kSection = "PageRFZone";
+constexpr const char* kSection = "PageRFZone";
 constexpr int kContentWidth = 760;
 
 constexpr const char* kOcTypes[] = { "OC_PULSE", "OC_ON", "OC_OFF" };

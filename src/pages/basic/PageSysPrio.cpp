@@ -17,7 +17,7 @@ namespace
 
 using P = CPageSysPrio;
 
-const char* const kSection = "PageCSPrio";
+constexpr const char* kSection = "PageCSPrio";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kChkM2MSmsEn, .kind = kit::Kind::Check, .key = "M2MSMSEN" },

@@ -15,7 +15,7 @@ using P = CPageSystem;
 using kit::Kind;
 using wire::Coding;
 
-const char* const kSection = "PageMainParams";
+constexpr const char* kSection = "PageMainParams";
 constexpr int kContentWidth = 640;
 
 constexpr const char* kZones[] = { "+0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12",
@@ -75,7 +75,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
     { P::kEditDeviceId, P::kEditCountryCode, P::kEditHeader, P::kEditDesc, P::kComboTimeFormat, P::kComboNtpZone,
         P::kEditNtpOffset, P::kComboTempUnit, P::kEditLongitude, P::kEditLatitude });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kEditDeviceId, P::kEditCountryCode, P::kEditHeader, P::kEditDesc, P::kComboTempUnit, &P::NtpZoneLine,
         &P::TimeFormatLine, P::kEditLatitude, P::kEditLongitude });
 

@@ -15,7 +15,7 @@
 namespace
 {
 
-const char* const kSection = "PageRFZone";
+constexpr const char* kSection = "PageRFZone";
 
 using Z = CRFZoneDlg;
 using C = CRFControllerDlg;

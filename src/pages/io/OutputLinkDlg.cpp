@@ -13,7 +13,7 @@ namespace
 {
 
 using D = CSetupCio;
-const char* const kSection = "PageLink";
+constexpr const char* kSection = "PageLink";
 
 constexpr kit::Control kControls[] = {
     { .id = D::kLabelAlarm, .kind = kit::Kind::Label, .key = "T2", .buddy = D::kCboAlarm },

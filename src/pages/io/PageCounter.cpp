@@ -15,7 +15,7 @@ namespace
 {
 
 using P = CPageCounter;
-const char* const kSection = "PageCounter";
+constexpr const char* kSection = "PageCounter";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kGroup, .kind = kit::Kind::Group, .fixed = "Counters" },

@@ -18,7 +18,7 @@ namespace
 {
 
 using P = CPageDinCt;
-const char* const kSection = "PageCounter";
+constexpr const char* kSection = "PageCounter";
 const char* const kModes[] = { "MODE0", "MODE1" };
 
 constexpr kit::Control kControls[] = {

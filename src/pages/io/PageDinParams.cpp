@@ -19,7 +19,7 @@ namespace
 {
 
 using P = CPageDinParams;
-const char* const kSection = "PageDINTo";
+constexpr const char* kSection = "PageDINTo";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kGroup, .kind = kit::Kind::Group, .key = "Title" },

@@ -21,7 +21,7 @@ namespace
 {
 
 using P = CPageCio;
-const char* const kSection = "PageLink";
+constexpr const char* kSection = "PageLink";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kGroup, .kind = kit::Kind::Group, .key = "TITLE" },

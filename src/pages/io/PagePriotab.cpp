@@ -18,7 +18,7 @@ namespace
 {
 
 using P = CPagePriotab;
-const char* const kSection = "PageDinPrio";
+constexpr const char* kSection = "PageDinPrio";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kGroup, .kind = kit::Kind::Group, .key = "Title" },

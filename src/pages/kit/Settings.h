@@ -170,7 +170,9 @@ template<class Page> struct WireLine {
 namespace detail
 {
 
-template<class Page, std::size_t N> consteval const Setting<Page>& find(const Setting<Page> (&settings)[N], int id)
+// constexpr, not consteval: clang 14 does not see a consteval call inside another
+// consteval template as an immediate context. It runs only from the consteval callers.
+template<class Page, std::size_t N> constexpr const Setting<Page>& find(const Setting<Page> (&settings)[N], int id)
 {
     for (const Setting<Page>& s : settings) {
         if (s.control.id == id)
@@ -200,10 +202,10 @@ consteval std::array<KeyRule, M> keyRules(const Setting<Page> (&settings)[N], co
 }
 
 // The Save block's lines in the page's order; a literal that does not take its member's
-// value does not build.
-template<class Page, std::size_t N, std::size_t M>
-consteval std::array<WireLine<Page>, M> lines(
-    const Setting<Page> (&settings)[N], const std::type_identity_t<Line<Page>> (&order)[M])
+// value does not build. The page is named at the call (kit::lines<P>): clang 14 does not
+// deduce the list's length when its element type waits on the first argument.
+template<class Page, std::size_t M, std::size_t N>
+consteval std::array<WireLine<Page>, M> lines(const Setting<Page> (&settings)[N], const Line<Page> (&order)[M])
 {
     std::array<WireLine<Page>, M> out {};
     for (std::size_t i = 0; i < M; ++i) {

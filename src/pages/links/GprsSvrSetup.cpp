@@ -20,7 +20,7 @@ namespace
 using D = CGprsSvrSetup;
 using kit::Kind;
 
-const char* const kSection = "PageGPRS";
+constexpr const char* kSection = "PageGPRS";
 
 constexpr const char* kProtocolItems[] = { "Tcp", "Udp" };
 constexpr const char* kDtuPortItems[] = { "Rs232", "None", "Rs485", "Eth0 Tcp Bridge 0", "Eth0 DTU0", "Eth0 DTU1",

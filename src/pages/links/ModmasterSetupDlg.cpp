@@ -21,7 +21,7 @@ namespace
 using D = CModmasterSetupDlg;
 using kit::Kind;
 
-const char* const kSection = "PageMbusParams";
+constexpr const char* kSection = "PageMbusParams";
 
 constexpr const char* kStates[] = { "OFF", "ON" };
 constexpr const char* kTypes[] = { "Coil", "Keep(Holding)", "Input", "Discrete State" };

@@ -15,7 +15,7 @@ namespace
 
 using D = CMqttInterLockDlg;
 
-const char* const kSection = "PageMQTT";
+constexpr const char* kSection = "PageMQTT";
 
 // The server list's index is the channel number.
 constexpr const char* kServers[] = { "M2M SVR0", "M2M SVR1", "M2M SVR2", "M2M SVR3", "M2M SVR4", "M2M SVR5" };

@@ -15,7 +15,7 @@ namespace
 using P = CPageComm2;
 using kit::Kind;
 
-const char* const kSection = "Page485";
+constexpr const char* kSection = "Page485";
 constexpr int kContentWidth = 520;
 
 constexpr const char* kParityItems[] = { "NONE", "ODD_PARITY", "EVEN_PARITY", "MASK_PARITY_0", "MASK_PARITY_1" };

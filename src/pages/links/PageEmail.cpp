@@ -15,7 +15,7 @@
 namespace
 {
 
-const char* const kSection = "PageEmail";
+constexpr const char* kSection = "PageEmail";
 
 constexpr kit::Control kControls[] = {
     { .id = CPageEmail::kStcTitle, .kind = kit::Kind::Label, .key = "Title" },

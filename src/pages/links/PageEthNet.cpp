@@ -24,7 +24,7 @@ namespace
 using P = CPageEthNet;
 using kit::Kind;
 
-const char* const kSection = "PageEth0";
+constexpr const char* kSection = "PageEth0";
 
 using linkpages::kHours;
 constexpr const char* kFormats[] = { "0: No header", "1: With header" };
@@ -171,7 +171,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         kit::KeyRule { "$M2M_ETH0TIME1 ", kit::Act::Call, kTime1, 15 } });
 
 // After the address lines, which go only with DHCP off.
-constexpr auto kSaveRest = kit::lines(kSettings,
+constexpr auto kSaveRest = kit::lines<P>(kSettings,
     { P::kEditTcpReconnTo, P::kEditHeartStr, P::kEditHeartTo, P::kEditIdleTo, P::kChkHeartHex, P::kCboProtocol,
         P::kChkUartEnable, P::kEditMtcpPort, P::kEditMtcpTo, P::kChkHttpTimer, P::kChkDisconnSnd, P::kChkDisconnSms,
         P::kEditDisconnSmsTo, P::kEditDisconnSmsRto, P::kEditFailStateTo, P::kChkGprsDtu, P::kEditRouterPort,

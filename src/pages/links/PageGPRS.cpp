@@ -24,7 +24,7 @@ using P = CPageGPRS;
 using kit::Kind;
 using linkpages::kHours;
 
-const char* const kSection = "PageGPRS";
+constexpr const char* kSection = "PageGPRS";
 constexpr int kSendRounds = 3000;
 // The settings and the MQTT box side by side; the table scrolls within that width.
 constexpr int kContentWidth = 1080;
@@ -143,7 +143,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         P::kEditStateTo, P::kChkSmsAlarm, P::kChkSndAlarm, P::kChkCounter, P::kEditKeepAlive, P::kEditPublishTo,
         P::kCboMqttQos, P::kCboSession, P::kChkRetain });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kChkCounter, { P::kChkCounter, "%%M2MGPRSCOUNTERASEN%d\r" }, P::kChkTimeEn, P::kCboRange1Start,
         P::kCboRange2Start, P::kCboRange1End, P::kCboRange2End, P::kCboQos, P::kEditApn, P::kEditUid, P::kEditPwd,
         P::kEditDns, P::kChkGprsEn, P::kEditConnTo, P::kEditGprsFailTo, P::kEditTcpFailTo, P::kChkSmsAlarm,

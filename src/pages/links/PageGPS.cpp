@@ -13,7 +13,7 @@ namespace
 using P = CPageGPS;
 using kit::Kind;
 
-const char* const kSection = "PageGPS";
+constexpr const char* kSection = "PageGPS";
 constexpr int kContentWidth = 520;
 constexpr int kSendRounds = 3000;
 enum Tag { kAction = 1 };

@@ -14,7 +14,7 @@ namespace
 using P = CPageHttp;
 using kit::Kind;
 
-const char* const kSection = "PageHttp";
+constexpr const char* kSection = "PageHttp";
 constexpr int kContentWidth = 560;
 constexpr int kSendRounds = 3000;
 
@@ -43,7 +43,7 @@ constexpr auto kParse
     = kit::keyRules(kSettings, { P::kEditUrl, P::kEditSim, P::kEditAuth, P::kEditGroup, P::kCboConn, P::kChkPosition });
 
 constexpr auto kSave
-    = kit::lines(kSettings, { P::kEditUrl, P::kEditSim, P::kEditAuth, P::kEditGroup, P::kCboConn, P::kChkPosition });
+    = kit::lines<P>(kSettings, { P::kEditUrl, P::kEditSim, P::kEditAuth, P::kEditGroup, P::kCboConn, P::kChkPosition });
 
 } // namespace
 

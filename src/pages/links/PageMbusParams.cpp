@@ -23,7 +23,7 @@ namespace
 using P = CPageMbusParams;
 using kit::Kind;
 
-const char* const kSection = "PageMbusParams";
+constexpr const char* kSection = "PageMbusParams";
 constexpr int kNavImage = 6;
 constexpr int kWaitRounds = 3000;
 
@@ -111,7 +111,7 @@ constexpr auto kParseMode = kit::keyRules(kSettings, { P::kCboWorkMode });
 constexpr auto kParse = kit::keyRules(kSettings,
     { P::kEditUploadTimer, P::kEditSlavePoll, P::kEditSlaveAddr, P::kEditSmsRepeat, P::kEditReadTimeout,
         P::kEditFrameTimeout, P::kEditSmsInterval, P::kEditPollInterval, P::kChkMultiRead, P::kChkSlaveCom0 });
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kEditUploadTimer, P::kEditSmsInterval, P::kEditSlaveAddr, P::kEditSmsRepeat, P::kEditReadTimeout,
         P::kEditFrameTimeout, P::kEditPollInterval, P::kEditSlavePoll, P::kCboWorkMode, P::kChkMultiRead,
         P::kChkSlaveCom0 });

@@ -19,7 +19,7 @@ namespace
 using P = CPageMmsEmail;
 using kit::Kind;
 
-const char* const kSection = "PageMmsEmail";
+constexpr const char* kSection = "PageMmsEmail";
 constexpr int kContentWidth = 640;
 
 constexpr kit::Setting<P> kSettings[] = {
@@ -41,7 +41,8 @@ constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" } },
 };
 
-constexpr auto kSave = kit::lines(kSettings, { &P::MmscLine, P::kEditGateway, P::kEditApn, P::kEditUid, P::kEditPwd });
+constexpr auto kSave
+    = kit::lines<P>(kSettings, { &P::MmscLine, P::kEditGateway, P::kEditApn, P::kEditUid, P::kEditPwd });
 
 constexpr int kColumnWidths[] = { 120, 260 };
 constexpr int kImages[] = { CPageMmsEmail::kIconRow };

@@ -20,7 +20,7 @@ namespace
 
 using P = CPageMqttEvents;
 
-const char* const kSection = "PageMQTT";
+constexpr const char* kSection = "PageMQTT";
 // The navigation item's picture.
 constexpr int kNavImage = 10;
 

@@ -24,7 +24,7 @@ namespace
 using P = CPageWfi;
 using kit::Kind;
 
-const char* const kSection = "PageWifi";
+constexpr const char* kSection = "PageWifi";
 constexpr int kContentWidth = 620;
 
 using linkpages::kHours;
@@ -126,7 +126,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         kit::KeyRule { "$M2M_WIFITIME1 ", kit::Act::Call, kTime1, 15 }, P::kEditSip, P::kEditGw, P::kEditMask,
         P::kStcState });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kEditDesIp, P::kEditDesPort, P::kChkWifiEn, P::kChkSndAlarm, P::kChkSmsAlarm, P::kChkLanPush, P::kEditPushTo,
         P::kEditWanSvr, P::kEditWanPort, P::kEditWanPushTo, P::kEditLocalPort, P::kChkWanPush, P::kEditFailTo,
         P::kEditTcpFailTo, P::kChkTimeEn, P::kCboRange1Start, P::kCboRange2Start, P::kCboRange1End, P::kCboRange2End,

@@ -12,7 +12,7 @@ namespace
 using P = CPageWifiAp;
 using kit::Kind;
 
-const char* const kSection = "PageWifiAp";
+constexpr const char* kSection = "PageWifiAp";
 constexpr int kContentWidth = 520;
 
 // The item keys are found anywhere in the item text, so "SVREN" is tested before "EN",
@@ -39,7 +39,7 @@ constexpr kit::Setting<P> kSettings[] = {
 constexpr auto kParse = kit::keyRules(
     kSettings, { P::kEditSsid, P::kEditPwd, P::kEditGwIp, P::kEditIpStart, P::kEditIpEnd, P::kChkWeb, P::kChkEnable });
 
-constexpr auto kSave = kit::lines(
+constexpr auto kSave = kit::lines<P>(
     kSettings, { P::kEditSsid, P::kEditPwd, P::kEditGwIp, P::kEditIpStart, P::kEditIpEnd, P::kChkEnable, P::kChkWeb });
 
 } // namespace

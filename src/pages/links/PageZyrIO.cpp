@@ -16,7 +16,7 @@ using P = CPageZyrIO;
 using kit::Act;
 using kit::Kind;
 
-const char* const kSection = "PageGPRS";
+constexpr const char* kSection = "PageGPRS";
 constexpr int kContentWidth = 560;
 constexpr int kSendRounds = 3000;
 
@@ -63,7 +63,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         P::kChkZyrNtp, P::kCboMtcpType, kit::KeyRule { "$NTP_EN 1", Act::Check, P::kChkNtpEn },
         kit::KeyRule { "$NTP_EN 0", Act::Uncheck, P::kChkNtpEn }, P::kEditNtpSvr, P::kEditNtpPort, P::kChkSync });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kChkZyrIOPos, P::kEditMtcpUid, P::kEditDeviceId, P::kChkDtu, P::kEditFrameTo, P::kEditScanTo, P::kChkZyrNtp,
         P::kCboMtcpType, P::kChkSync });
 

@@ -14,7 +14,7 @@
 namespace
 {
 
-const char* const kSection = "PageWifi";
+constexpr const char* kSection = "PageWifi";
 
 constexpr const char* kSecurityItems[] = { "0: None", "1: WEP", "2: WPA", "3: WPA2" };
 

@@ -23,7 +23,7 @@ using D = CExtTempSetup;
 using kit::Kind;
 
 // The template's caption, replaced when the editor opens.
-const char* const kTemplateCaption = "Extend Temperature Sensor";
+constexpr const char* kTemplateCaption = "Extend Temperature Sensor";
 constexpr int kIconOnePoint = 335;
 constexpr int kIconTwoPoint = 253;
 

@@ -19,7 +19,7 @@ namespace
 {
 
 using P = CPageADSms;
-const char* const kSection = "PageADSms";
+constexpr const char* kSection = "PageADSms";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kGroup, .kind = kit::Kind::Group, .key = "PAGE_ADCSMS", .section = "TABS" },

@@ -21,7 +21,7 @@ namespace
 using P = CPageAdcCfg;
 using kit::Kind;
 
-const char* const kSection = "PageADC";
+constexpr const char* kSection = "PageADC";
 
 constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kGroupAlarm, .kind = Kind::Group } },
@@ -112,7 +112,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         P::kEditLogPos, P::kEditFifo, P::kChkPowerPause, P::kChkIlockMode });
 
 // The log box goes out twice: as the step-save switch and as the log switch.
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kEditUpt, P::kEditDly, P::kEditLs, P::kEditAs, P::kEditUps, P::kEditUpe, P::kChkRange, P::kChkStepUp,
         P::kChkLog, { P::kChkLog, "%%AINLOGEN%d\r" }, P::kChkNetFailLog, P::kChkPowerPause, P::kEditLogSs,
         P::kEditLogPos, P::kEditFifo, P::kChkIlockMode });

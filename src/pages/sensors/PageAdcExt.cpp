@@ -20,7 +20,7 @@ namespace
 using P = CPageAdcExt;
 using kit::Kind;
 
-const char* const kSection = "PageADC";
+constexpr const char* kSection = "PageADC";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kGroup, .kind = Kind::Group, .key = "EXT_TITLE" },

@@ -16,7 +16,7 @@ namespace
 {
 
 using P = CPageAinprio;
-const char* const kSection = "PageADPrio";
+constexpr const char* kSection = "PageADPrio";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kGroup, .kind = kit::Kind::Group, .key = "PAGE_AINPRIO", .section = "TABS" },

@@ -13,7 +13,7 @@ using P = CPageBattery;
 using kit::Kind;
 using wire::Coding;
 
-const char* const kSection = "PagePower";
+constexpr const char* kSection = "PagePower";
 constexpr int kContentWidth = 640;
 
 constexpr kit::Setting<P> kSettings[] = {
@@ -49,9 +49,9 @@ constexpr auto kParse = kit::keyRules(kSettings,
     { P::kEditConfirm, P::kChkBatteryAlarm, P::kEditResend, kAlarmTextRule, P::kEditRecoverText, P::kEditInterval,
         P::kChkPowerSms });
 
-constexpr auto kSave = kit::lines(
+constexpr auto kSave = kit::lines<P>(
     kSettings, { P::kChkPowerSms, P::kEditInterval, P::kEditConfirm, P::kChkBatteryAlarm, P::kEditResend });
-constexpr auto kTexts = kit::lines(kSettings, { P::kEditAlarmText, P::kEditRecoverText });
+constexpr auto kTexts = kit::lines<P>(kSettings, { P::kEditAlarmText, P::kEditRecoverText });
 
 } // namespace
 

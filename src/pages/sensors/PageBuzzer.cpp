@@ -11,7 +11,7 @@ namespace
 using P = CPageBuzzer;
 using kit::Kind;
 
-const char* const kSection = "PageBuzzer";
+constexpr const char* kSection = "PageBuzzer";
 constexpr int kContentWidth = 520;
 
 constexpr kit::Setting<P> kSettings[] = {
@@ -25,7 +25,7 @@ constexpr kit::Setting<P> kSettings[] = {
 // The device answers the enable as "$IBUZ" and the time as "$BUZZERT"; the first key
 // found wins.
 constexpr auto kParse = kit::keyRules(kSettings, { P::kChkEnable, P::kEditTime });
-constexpr auto kSave = kit::lines(kSettings, { P::kChkEnable, P::kEditTime });
+constexpr auto kSave = kit::lines<P>(kSettings, { P::kChkEnable, P::kEditTime });
 
 } // namespace
 

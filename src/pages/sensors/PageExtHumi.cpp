@@ -15,8 +15,8 @@ namespace
 using P = CPageExtHumi;
 using kit::Kind;
 
-const char* const kSection = "PageETemp";
-const char* const kOwnSection = "PageEHumi";
+constexpr const char* kSection = "PageETemp";
+constexpr const char* kOwnSection = "PageEHumi";
 
 constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kLabelUartTimer, .kind = Kind::Label, .key = "UARTTIMER", .buddy = P::kEditUartTimer } },
@@ -47,7 +47,7 @@ constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" } },
 };
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kEditUartTimer, P::kEditGprsTimer, P::kEditStep, P::kEditLogTimer, P::kEditSpanStart, P::kEditSpanEnd,
         P::kChkLog, P::kChkRange, P::kChkNetFailLog, P::kChkStepUpload, P::kChkStepSave, P::kChkDisconnSms,
         P::kEditLogPos, P::kChkSmsHead });

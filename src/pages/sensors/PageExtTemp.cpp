@@ -14,7 +14,7 @@ namespace
 using P = CPageExtTemp;
 using kit::Kind;
 
-const char* const kSection = "PageETemp";
+constexpr const char* kSection = "PageETemp";
 
 constexpr const char* kSensorTypes[] = { "0: am2305", "1: ds18b20" };
 constexpr const char* kUnits[] = { "MODEC", "MODEF" };
@@ -73,7 +73,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         kit::KeyRule { "$EXTTMP", kit::Act::Call, kLongOption, 7 } });
 
 // Five options go out twice, under an upper-case and a lower-case word.
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kComboSensorType, P::kEditSmsTo, P::kEditUartTimer, P::kEditGprsTimer, P::kEditStep, P::kEditLogTimer,
         P::kEditSpanStart, P::kEditSpanEnd, P::kComboUnit, P::kChkLog, P::kChkFilter, P::kChkRange,
         { P::kChkRange, "%%isensorRANGEEN%d\r" }, P::kChkNetFailLog, { P::kChkStepUpload, "%%isensorSTEPUPEN%d\r" },

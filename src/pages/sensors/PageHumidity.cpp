@@ -11,7 +11,7 @@ namespace
 using P = CPageHumidity;
 using kit::Kind;
 
-const char* const kSection = "PageHumidity";
+constexpr const char* kSection = "PageHumidity";
 constexpr int kContentWidth = 760;
 
 enum Label {
@@ -136,7 +136,7 @@ constexpr SubKey kSubKeys[] = {
     { "SMSOS", P::kEditSmsLag, 6 },
 };
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kEditCalibration, &P::CalibrationDecimalLine, P::kEditHigh, P::kEditLow, P::kEditMessageGap, P::kEditRepeat,
         P::kEditDelay, P::kEditHysteresis, P::kEditSmsLag, P::kChkEnable, P::kChkSound, P::kChkUrgent,
         P::kEditUploadStep, P::kComboHigh, P::kComboLow, P::kComboAlarm, P::kChkSms, P::kEditLogPeriod, P::kChkLog,

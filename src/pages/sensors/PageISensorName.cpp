@@ -18,7 +18,7 @@ namespace
 
 using P = CPageISensorName;
 
-const char* const kSection = "PageISNName";
+constexpr const char* kSection = "PageISNName";
 
 constexpr kit::Control kControls[] = {
     { .id = P::kChkRestoreSms, .kind = kit::Kind::Check, .key = "RSMSEN" },

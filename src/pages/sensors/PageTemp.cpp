@@ -14,7 +14,7 @@ namespace
 using P = CPageTemp;
 using kit::Kind;
 
-const char* const kSection = "PageTmp100";
+constexpr const char* kSection = "PageTmp100";
 constexpr int kContentWidth = 760;
 
 enum Label {
@@ -133,7 +133,7 @@ constexpr auto kParse = kit::keyRules(kSettings,
         kit::KeyRule { "$TMPI", kit::Act::Call, kLinkHigh, 5 },
         kit::KeyRule { "$TMPOC", kit::Act::Call, kLinkAlarm, 5 } });
 
-constexpr auto kSave = kit::lines(kSettings,
+constexpr auto kSave = kit::lines<P>(kSettings,
     { P::kEditHigh, P::kEditLow, P::kEditCalibration, &P::CalibrationDecimalLine, P::kEditHysteresis, P::kEditSmsLag,
         &P::SwitchLine, P::kChkEnable, P::kChkSms, P::kChkSound, P::kEditMessageGap, P::kEditRepeat, P::kEditDelay,
         P::kChkUrgent, P::kEditLogPeriod, P::kChkLog, P::kEditAlarmSmsStep, P::kChkInterlock, P::kEditUploadPeriod,
