@@ -47,7 +47,6 @@ constexpr kit::Control kControls[] = {
     { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" },
 };
 
-constexpr int kNumberWidths[] = { 120, 160 };
 constexpr int kNumberImages[] = { P::kIconNumber };
 constexpr int kMaskWidths[] = { 60, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 };
 
