@@ -6,6 +6,7 @@ GWX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth
+  desktop-file-utils
 )
 
 gwx_install_deps() {

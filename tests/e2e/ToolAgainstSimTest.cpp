@@ -82,7 +82,10 @@ TEST(ToolProgramTest, RunsHeadlessOpensItsPortAndReadsTheDevice)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     tool.setProcessEnvironment(env);
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tool.start(QStringLiteral(GWX_TOOL_PROGRAM), {});
+    // The install check runs this test on the installed command instead.
+    const QString program = qEnvironmentVariableIsSet("GWX_TOOL_PROGRAM") ? qEnvironmentVariable("GWX_TOOL_PROGRAM")
+                                                                          : QStringLiteral(GWX_TOOL_PROGRAM);
+    tool.start(program, {});
     ASSERT_TRUE(tool.waitForStarted(20000));
     EXPECT_TRUE(device.waitForLine("%DUMPR", 1, 60000)) << "the program did not read the device";
     EXPECT_EQ(tool.state(), QProcess::Running) << "exit code " << tool.exitCode();
