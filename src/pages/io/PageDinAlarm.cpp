@@ -9,11 +9,9 @@
 #include "ui/InputSms.h"
 #include "ui/ListCtrl.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace
@@ -35,14 +33,6 @@ constexpr kit::Control kControls[] = {
 
 // The widest the page's column grows.
 constexpr int kContentWidth = 560;
-
-// The rows of the two groups carry different pictures, so the groups read apart.
-QIcon groupPicture(int icon)
-{
-    QStyle* style = QApplication::style();
-    return style->standardIcon(
-        icon == P::kIconFirstGroup ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton);
-}
 
 } // namespace
 
@@ -85,7 +75,8 @@ bool CPageDinAlarm::OnInitDialog()
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kControls, "PageSms");
     m_list->SetExtendedStyle(m_list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-    m_list->SetImageList({ groupPicture(kIconFirstGroup), groupPicture(kIconSecondGroup) });
+    // The rows of the two groups carry different pictures, so the groups read apart.
+    m_list->SetImageList({ kit::icon(kIconFirstGroup), kit::icon(kIconSecondGroup) });
     m_list->InsertColumn(0, m_ini.GetString(QStringLiteral("LISTC0"), QStringLiteral("PageSms")), LVCFMT_LEFT, 120);
     m_list->InsertColumn(1, m_ini.GetString(QStringLiteral("LISTC1"), QStringLiteral("PageSms")), LVCFMT_LEFT, 220);
     // Two groups of four rows, one per input: the labels start again at 0 for the second.

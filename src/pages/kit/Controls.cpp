@@ -45,17 +45,8 @@ QIcon icon(int resourceId)
     }
     if (!result.isNull())
         return result;
-    QStyle* style = QApplication::style();
-    switch (resourceId) {
-    case kIconCancel:
-        return style->standardIcon(QStyle::SP_DialogCancelButton);
-    case kIconSave:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case kIconReload:
-        return style->standardIcon(QStyle::SP_BrowserReload);
-    default:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    }
+    // Every id the pages name has a picture; an unknown one still shows something.
+    return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
 }
 
 namespace

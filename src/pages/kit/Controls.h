@@ -37,8 +37,8 @@ constexpr int kIconCancel = 173;
 constexpr int kIconSave = 174;
 constexpr int kIconReload = 231;
 
-// The picture of an icon resource id; a standard picture for an id the tool has no
-// picture of.
+// The picture of an icon resource id (its 16 and 32 pixel drawings); a standard picture
+// for an id the tool has no picture of.
 QIcon icon(int resourceId);
 
 enum class Kind : unsigned char {

@@ -9,10 +9,8 @@
 #include "ui/InputSms.h"
 #include "ui/ListCtrl.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace
@@ -31,13 +29,6 @@ constexpr kit::Control kControls[] = {
     { .id = P::kEditDisconnTimer, .kind = kit::Kind::Edit },
     { .id = P::kChkSmsMemo, .kind = kit::Kind::Check, .key = "SMSMEMO" },
 };
-
-// The alarm rows and the return-to-normal rows carry different pictures.
-QIcon rowPicture(int icon)
-{
-    QStyle* style = QApplication::style();
-    return style->standardIcon(icon == P::kIconAlarm ? QStyle::SP_MessageBoxCritical : QStyle::SP_DialogApplyButton);
-}
 
 } // namespace
 
@@ -75,7 +66,8 @@ bool CPageADSms::OnInitDialog()
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kControls, kSection);
     m_list->SetExtendedStyle(m_list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-    m_list->SetImageList({ rowPicture(kIconAlarm), rowPicture(kIconNormal) });
+    // The alarm rows and the return-to-normal rows carry different pictures.
+    m_list->SetImageList({ kit::icon(kIconAlarm), kit::icon(kIconNormal) });
     m_list->InsertColumn(0, m_ini.GetString(QStringLiteral("LISTC0"), QString::fromLatin1(kSection)), LVCFMT_LEFT, 120);
     m_list->InsertColumn(1, m_ini.GetString(QStringLiteral("LISTC1"), QString::fromLatin1(kSection)), LVCFMT_LEFT, 260);
     const QString prefix = m_ini.GetString(QStringLiteral("NO_X"), QStringLiteral("SYSCHAR"));
