@@ -243,6 +243,11 @@ void BM_IdleAndWaitingCpu(benchmark::State& state)
             = idle.first(QStringLiteral("idle"), 0) / idle.first(QStringLiteral("idle"), 1) * 100.0;
         state.counters["wait_cpu_ms"] = waiting.first(QStringLiteral("save"), 0);
         state.counters["wait_wall_ms"] = waiting.first(QStringLiteral("save"), 1);
+        // Wake-ups per second of all the program's threads together.
+        state.counters["idle_wakeups_per_s"]
+            = idle.first(QStringLiteral("idle"), 2) / idle.first(QStringLiteral("idle"), 1) * 1000.0;
+        state.counters["wait_wakeups_per_s"]
+            = waiting.first(QStringLiteral("save"), 2) / waiting.first(QStringLiteral("save"), 1) * 1000.0;
         state.counters["wait_cpu_pct"]
             = waiting.first(QStringLiteral("save"), 0) / waiting.first(QStringLiteral("save"), 1) * 100.0;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -36,6 +37,23 @@ inline long rssKb()
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+// How often the threads of the process went to sleep and were woken: a loop that polls
+// shows as many wake-ups however little CPU each takes.
+inline long wakeups()
+{
+    long total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::strtol(line.c_str() + 24, nullptr, 10);
+        }
+    }
+    return total;
 }
 
 [[noreturn]] inline void finish()

@@ -31,6 +31,7 @@ using probe::cpuMs;
 using probe::finish;
 using probe::rssKb;
 using probe::steadyNs;
+using probe::wakeups;
 
 class Probe : public QObject
 {
@@ -116,8 +117,9 @@ private:
     {
         const double cpu = cpuMs();
         const std::int64_t wall = steadyNs();
-        QTimer::singleShot(m_idleMs, this, [this, cpu, wall] {
-            std::printf("idle %.3f %.3f\n", cpuMs() - cpu, double(steadyNs() - wall) / 1e6);
+        const long woken = wakeups();
+        QTimer::singleShot(m_idleMs, Qt::PreciseTimer, this, [this, cpu, wall, woken] {
+            std::printf("idle %.3f %.3f %ld\n", cpuMs() - cpu, double(steadyNs() - wall) / 1e6, wakeups() - woken);
             std::fflush(stdout);
             if (m_save)
                 QTimer::singleShot(0, this, [this] { save(); });
@@ -136,8 +138,9 @@ private:
         }
         const double cpu = cpuMs();
         const std::int64_t wall = steadyNs();
+        const long woken = wakeups();
         page->OnCommand(CPageBuzzer::kBtnSave);
-        std::printf("save %.3f %.3f\n", cpuMs() - cpu, double(steadyNs() - wall) / 1e6);
+        std::printf("save %.3f %.3f %ld\n", cpuMs() - cpu, double(steadyNs() - wall) / 1e6, wakeups() - woken);
         finish();
     }
 
