@@ -3,7 +3,9 @@
 #include "sim/SimDevice.h"
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -19,12 +21,18 @@ namespace
 // What may wait for a tool that does not read; beyond it new output is dropped, as a
 // line with nobody listening loses it.
 constexpr qsizetype kMaxPending = 1 << 20;
+// A paced line is topped up about this often; bytes due meanwhile leave together, as a
+// serial driver hands them over in bursts too.
+constexpr int kPaceBurstsPerSecond = 500;
 
 } // namespace
 
 SimTerminal::SimTerminal(QObject* parent)
     : QObject(parent)
 {
+    m_paceTimer.setSingleShot(true);
+    m_paceTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_paceTimer, &QTimer::timeout, this, &SimTerminal::flush);
 }
 
 SimTerminal::~SimTerminal()
@@ -94,31 +102,74 @@ void SimTerminal::write(const QByteArray& bytes)
     if (m_pending.size() + bytes.size() > kMaxPending) {
         return;
     }
+    // An idle line banks no time: the first byte of new output starts its own clock.
+    if (m_pace > 0 && m_pending.isEmpty()) {
+        m_lineClock = Clock::now();
+    }
     m_pending += bytes;
     flush();
 }
 
+void SimTerminal::setPace(int bytesPerSecond)
+{
+    m_pace = std::max(bytesPerSecond, 0);
+    m_lineClock = Clock::now();
+    m_paceTimer.stop();
+    flush();
+}
+
+qsizetype SimTerminal::paceAllowance()
+{
+    const std::chrono::duration<double> elapsed = Clock::now() - m_lineClock;
+    return static_cast<qsizetype>(std::floor(elapsed.count() * m_pace));
+}
+
 void SimTerminal::flush()
 {
+    bool full = false;
     while (!m_pending.isEmpty()) {
-        const ssize_t n = ::write(m_master, m_pending.constData(), static_cast<size_t>(m_pending.size()));
+        qsizetype take = m_pending.size();
+        if (m_pace > 0) {
+            take = std::min(take, paceAllowance());
+            if (take == 0) {
+                break;
+            }
+        }
+        const ssize_t n = ::write(m_master, m_pending.constData(), static_cast<size_t>(take));
         if (n > 0) {
             m_pending.remove(0, n);
+            if (m_pace > 0) {
+                m_lineClock += std::chrono::ceil<Clock::duration>(
+                    std::chrono::duration<double>(static_cast<double>(n) / m_pace));
+            }
             continue;
         }
         if (n < 0 && errno == EINTR) {
             continue;
         }
         // Full (nobody reads yet): go on when the line has room again.
+        full = true;
         break;
     }
     if (m_writeNotifier) {
-        m_writeNotifier->setEnabled(!m_pending.isEmpty());
+        m_writeNotifier->setEnabled(full && !m_pending.isEmpty());
+    }
+    if (m_pace > 0 && !full && !m_pending.isEmpty() && m_master >= 0) {
+        // Wake when the next burst is due (or the rest, when less is left).
+        const qsizetype burst = std::min<qsizetype>(m_pending.size(), std::max(1, m_pace / kPaceBurstsPerSecond));
+        const std::chrono::duration<double> due = m_lineClock
+            + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(static_cast<double>(burst) / m_pace))
+            - Clock::now();
+        m_paceTimer.start(std::max(1, static_cast<int>(std::ceil(due.count() * 1000.0))));
     }
 }
 
 void SimTerminal::onWritable()
 {
+    // A line held up by a full terminal carried nothing meanwhile: no time to catch up.
+    if (m_pace > 0) {
+        m_lineClock = Clock::now();
+    }
     flush();
 }
 
@@ -153,6 +204,7 @@ void SimTerminal::hangUp()
     }
     m_readNotifier = nullptr;
     m_writeNotifier = nullptr;
+    m_paceTimer.stop();
     if (m_slave >= 0) {
         ::close(m_slave);
         m_slave = -1;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 
 class QSocketNotifier;
 
@@ -31,6 +33,9 @@ public:
     void attach(SimDevice* device);
 
     void write(const QByteArray& bytes);
+    // Lets output leave no faster than a serial line of this many bytes per second
+    // would carry it (0: as fast as the terminal takes it).
+    void setPace(int bytesPerSecond);
     // Closes the line: the tool's end reads a hang-up.
     void hangUp();
 
@@ -42,6 +47,9 @@ private:
     void onReadable();
     void onWritable();
     void flush();
+    qsizetype paceAllowance();
+
+    using Clock = std::chrono::steady_clock;
 
     int m_master = -1;
     int m_slave = -1;
@@ -49,6 +57,10 @@ private:
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
     QByteArray m_pending;
+    int m_pace = 0;
+    // With a pace: when the bytes already written would have left a real line.
+    Clock::time_point m_lineClock;
+    QTimer m_paceTimer;
 };
 
 } // namespace sim

@@ -62,9 +62,13 @@ int main(int argc, char** argv)
     const QCommandLineOption bootOnInput(QStringLiteral("boot-on-input"),
         QStringLiteral("Stay switched off until the tool sends its first bytes, then start, as a device switched "
                        "on once the tool has opened its port (so the tool sees every banner)."));
+    const QCommandLineOption pace(QStringLiteral("pace"),
+        QStringLiteral("Send no faster than this many bytes per second, as a serial line would (11520 for "
+                       "115200 bit/s; 0: as fast as the terminal takes them)."),
+        QStringLiteral("bytes-per-second"), QStringLiteral("0"));
     const QCommandLineOption verbose(
         QStringLiteral("verbose"), QStringLiteral("Log what the device hears on stderr (secrets masked)."));
-    parser.addOptions({ password, model, live, bootInterval, fault, bootOnInput, verbose });
+    parser.addOptions({ password, model, live, bootInterval, fault, bootOnInput, pace, verbose });
     parser.process(app);
 
     if (!parser.isSet(password) || parser.value(password).isEmpty()) {
@@ -92,6 +96,10 @@ int main(int argc, char** argv)
     const int bootMs = parser.value(bootInterval).toInt(&ok);
     if (!ok || bootMs < 0) {
         return fail(QStringLiteral("--boot-interval takes milliseconds"));
+    }
+    const int paceBytes = parser.value(pace).toInt(&ok);
+    if (!ok || paceBytes < 0) {
+        return fail(QStringLiteral("--pace takes bytes per second"));
     }
     device.setLiveInterval(liveMs);
     device.setBootInterval(bootMs);
@@ -127,6 +135,7 @@ int main(int argc, char** argv)
             device.start();
         });
     }
+    terminal.setPace(paceBytes);
     terminal.attach(&device);
     // Once the line is gone nobody can reach the device again.
     QObject::connect(&terminal, &sim::SimTerminal::hungUp, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -22,7 +22,12 @@ CDataTipListCtrl::CDataTipListCtrl(QWidget* parent, bool rowTipsAndSort)
     // The heading tips follow column resizes, heading changes and horizontal scrolling.
     connect(m_ctlHeader, &QHeaderView::sectionResized, m_ctlHeader, &CToolTipHeaderCtrl::UpdateTipRects);
     connect(m_ctlHeader, &QHeaderView::sectionMoved, m_ctlHeader, &CToolTipHeaderCtrl::UpdateTipRects);
-    connect(model(), &QAbstractItemModel::headerDataChanged, m_ctlHeader, &CToolTipHeaderCtrl::UpdateTipRects);
+    // Only the column headings count: every inserted row sets a (hidden) row heading,
+    // and recounting every column's tip per row slowed the filling of large tables.
+    connect(model(), &QAbstractItemModel::headerDataChanged, m_ctlHeader, [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal)
+            m_ctlHeader->UpdateTipRects();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_ctlHeader, &CToolTipHeaderCtrl::UpdateTipRects);
     if (m_bRowTipsAndSort)
         connect(m_ctlHeader, &QHeaderView::sectionClicked, this, [this](int item) { OnHeaderItemClick(item, 0); });

@@ -50,6 +50,7 @@ void PtyPeer::pump(int waitMs)
     char buffer[4096];
     const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
     if (n > 0) {
+        m_raw.append(buffer, n);
         m_partial.append(buffer, n);
         for (;;) {
             qsizetype end = 0;

@@ -25,6 +25,9 @@ public:
     std::optional<QList<QByteArray>> linesUntil(const QByteArray& text, int timeoutMs = 20000);
     // Keeps reading and the event loop turning until done() holds.
     bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000);
+    // Every byte read since the last clearRaw(), line ends included.
+    const QByteArray& raw() const { return m_raw; }
+    void clearRaw() { m_raw.clear(); }
     // True once the other end has closed the line.
     bool waitForHangUp(int timeoutMs = 20000);
 
@@ -33,6 +36,7 @@ private:
 
     int m_fd = -1;
     QByteArray m_partial;
+    QByteArray m_raw;
     QList<QByteArray> m_lines;
     bool m_hungUp = false;
 };

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +31,39 @@ static void initKitResources()
 namespace kit
 {
 
-QIcon icon(int resourceId)
+namespace
+{
+
+// Every page's buttons and tables ask for the same few icons; decoding each anew kept a
+// copy per control (megabytes in all) and took a good part of the start. Icons of the
+// kit go in by resource id, the style's by -1 - its number. The cache goes with the
+// application object, while its platform still stands.
+QHash<int, QIcon>* g_iconCache = nullptr;
+
+void dropIconCache()
+{
+    delete g_iconCache;
+    g_iconCache = nullptr;
+}
+
+template<typename Load> QIcon cachedIcon(int key, Load&& load)
+{
+    if (!g_iconCache) {
+        g_iconCache = new QHash<int, QIcon>;
+        qAddPostRoutine(dropIconCache);
+    }
+    auto cached = g_iconCache->constFind(key);
+    if (cached == g_iconCache->constEnd())
+        cached = g_iconCache->insert(key, load());
+    return *cached;
+}
+
+QIcon standardIcon(QStyle::StandardPixmap which)
+{
+    return cachedIcon(-1 - int(which), [which] { return QApplication::style()->standardIcon(which); });
+}
+
+QIcon loadIcon(int resourceId)
 {
     static const bool registered = [] {
         initKitResources();
@@ -46,7 +79,14 @@ QIcon icon(int resourceId)
     if (!result.isNull())
         return result;
     // Every id the pages name has a picture; an unknown one still shows something.
-    return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    return standardIcon(QStyle::SP_FileDialogDetailedView);
+}
+
+} // namespace
+
+QIcon icon(int resourceId)
+{
+    return cachedIcon(resourceId, [resourceId] { return loadIcon(resourceId); });
 }
 
 namespace
