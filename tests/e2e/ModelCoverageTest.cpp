@@ -550,6 +550,12 @@ TEST_F(ModelCoverage, EveryLineOfTheModelIsReadAndEveryFilledControlIsMapped)
             << allowed.prefix << " lines are all read now: take them off the list";
     }
 
+    map += "\n# Controls that follow every line, left out above.\n";
+    QStringList noiseList(noise.cbegin(), noise.cend());
+    noiseList.sort();
+    for (const QString& control : noiseList)
+        map += control.toUtf8() + '\n';
+
     map += "\n# Controls and table columns still blank after the full read.\n";
     for (const QString& blank : blanks(read))
         map += blank.toUtf8() + '\n';
