@@ -66,6 +66,7 @@
 #include "ui/ListCtrl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
@@ -294,6 +295,7 @@ protected:
             widgets.insert(owner.second);
         for (const auto& [name, dialog] : owners)
             addProbes(m_probes, name, dialog, widgets);
+        track();
     }
 
     static void registerAll()
@@ -353,6 +355,7 @@ protected:
         PageRegistry::Register<CPageDoutName>(PageId::DoutName);
     }
 
+    // Everything read afresh.
     Snapshot snapshot() const
     {
         Snapshot shot;
@@ -360,6 +363,64 @@ protected:
         for (const Probe& probe : m_probes)
             shot.append(valuesOf(probe));
         return shot;
+    }
+
+    // The same, read again only where it may have changed: a control that tells of its
+    // changes (an edit, a box, a table's model) only when it did. Reading every control
+    // after every line would be most of the test's time under the sanitizers. An entry
+    // that did not change keeps its data, so comparing it costs nothing.
+    Snapshot current()
+    {
+        if (m_current.size() != m_probes.size()) {
+            m_current = snapshot();
+            return m_current;
+        }
+        for (qsizetype p = 0; p < m_probes.size(); ++p) {
+            if ((m_tracked[p] && !m_dirty[p]) || m_ignored.contains(p))
+                continue;
+            m_dirty[p] = false;
+            Values values = valuesOf(m_probes[p]);
+            if (values != m_current[p])
+                m_current[p] = std::move(values);
+        }
+        return m_current;
+    }
+
+    // Captions (labels, push buttons) have no change signal and are read every time.
+    void track()
+    {
+        m_dirty.fill(false, m_probes.size());
+        m_tracked.fill(true, m_probes.size());
+        for (qsizetype p = 0; p < m_probes.size(); ++p) {
+            QWidget* w = m_probes[p].widget;
+            const auto mark = [this, p] { m_dirty[p] = true; };
+            if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+                QAbstractItemModel* model = view->model();
+                QObject::connect(model, &QAbstractItemModel::dataChanged, model, mark);
+                QObject::connect(model, &QAbstractItemModel::rowsInserted, model, mark);
+                QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, mark);
+                QObject::connect(model, &QAbstractItemModel::columnsInserted, model, mark);
+                QObject::connect(model, &QAbstractItemModel::columnsRemoved, model, mark);
+                QObject::connect(model, &QAbstractItemModel::modelReset, model, mark);
+                QObject::connect(model, &QAbstractItemModel::layoutChanged, model, mark);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                QObject::connect(edit, &QLineEdit::textChanged, edit, mark);
+            } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+                QObject::connect(text, &QPlainTextEdit::textChanged, text, mark);
+            } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+                QObject::connect(rich, &QTextEdit::textChanged, rich, mark);
+            } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                QObject::connect(combo, &QComboBox::currentIndexChanged, combo, mark);
+                QObject::connect(combo, &QComboBox::currentTextChanged, combo, mark);
+                QObject::connect(combo->model(), &QAbstractItemModel::dataChanged, combo, mark);
+            } else if (auto* box = qobject_cast<QAbstractButton*>(w); box && box->isCheckable()) {
+                QObject::connect(box, &QAbstractButton::toggled, box, mark);
+            } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w); spin && spin->findChild<QLineEdit*>()) {
+                QObject::connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, spin, mark);
+            } else {
+                m_tracked[p] = false;
+            }
+        }
     }
 
     // One line through the window's receive path, as the device ends it.
@@ -426,6 +487,10 @@ protected:
     QTemporaryDir m_work;
     QString m_previousFolder;
     QList<Probe> m_probes;
+    Snapshot m_current;
+    QList<bool> m_dirty; // a tracked control told of a change since it was read
+    QList<bool> m_tracked;
+    QSet<qsizetype> m_ignored; // probes no longer read (they follow every line)
 };
 
 // "Class:id" for its value, "Class:id!" for its caption, "[row,column]" for a few
@@ -478,14 +543,18 @@ TEST_F(ModelCoverage, EveryLineOfTheModelIsReadAndEveryFilledControlIsMapped)
     }
     keys += unset;
 
-    const Snapshot read = snapshot();
+    const Snapshot read = current();
 
     // Controls that follow every line (the terminal, the line log, the status line) tell
     // nothing about who reads a key.
     feed("$ZZNOBODY 12AB");
     feed("ZZNOBODY 34CD");
-    const QList<QString> noisy = differences(read, snapshot()).keys();
+    const QList<QString> noisy = differences(read, current()).keys();
     const QSet<QString> noise(noisy.cbegin(), noisy.cend());
+    for (qsizetype p = 0; p < m_probes.size(); ++p) {
+        if (noise.contains(m_probes[p].name))
+            m_ignored.insert(p);
+    }
 
     // A key whose value has nothing to change (none, or only separators) is fed with the
     // value of a sibling of the same stem ("$CS2" with the number of "$CS0").
@@ -505,15 +574,23 @@ TEST_F(ModelCoverage, EveryLineOfTheModelIsReadAndEveryFilledControlIsMapped)
 
     QByteArray map = "# Each line of the model (by key) and the controls its value shows in.\n";
     QList<QByteArray> unread;
-    Snapshot before = snapshot();
+    Snapshot before = current();
+    int checked = 0;
     for (const QByteArray& key : keys) {
         const QByteArray line = key + changed(valueOf(key));
         feed(line);
-        const Snapshot after = snapshot();
+        const Snapshot after = current();
+        // Now and then, that the change signals missed nothing.
+        if (++checked % 50 == 0) {
+            const QMap<QString, QStringList> missed = differences(after, snapshot(), noise);
+            EXPECT_TRUE(missed.isEmpty())
+                << key.constData()
+                << " changed without a signal: " << missed.keys().join(QLatin1Char(' ')).toStdString();
+        }
         const QMap<QString, QStringList> controls = differences(before, after, noise);
         if (lines.contains(key))
             feed(lines.value(key));
-        Snapshot restored = snapshot();
+        Snapshot restored = current();
         if (!differences(before, restored, noise).isEmpty()) {
             // Lines of one group can write the same cell (a code and a state both set a
             // row's picture): the group again, in the order the device sends it.
@@ -525,7 +602,7 @@ TEST_F(ModelCoverage, EveryLineOfTheModelIsReadAndEveryFilledControlIsMapped)
                     }
                 }
             }
-            restored = snapshot();
+            restored = current();
         }
         before = restored;
         if (controls.isEmpty()) {
@@ -559,6 +636,9 @@ TEST_F(ModelCoverage, EveryLineOfTheModelIsReadAndEveryFilledControlIsMapped)
     map += "\n# Controls and table columns still blank after the full read.\n";
     for (const QString& blank : blanks(read))
         map += blank.toUtf8() + '\n';
+    // Nor at the end.
+    const QMap<QString, QStringList> missed = differences(current(), snapshot(), noise);
+    EXPECT_TRUE(missed.isEmpty()) << "changed without a signal: " << missed.keys().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(testkit::matchesGolden(map, QStringLiteral("e2e/model-coverage.txt")));
 }
 
