@@ -107,7 +107,7 @@ constexpr Unread kUnreadAllowed[] = {
     { "$ISNAME ", "sensor name" },
     { "$ISLCDNAME ", "sensor display name" },
     // Kept by the page for an editor, not shown.
-    { "$AINVER", "analog board version: picks the sensor editor's form" },
+    { "$AINVER", "analog board version, kept for the sensor row editor" },
     { "$M2MD_MQTTPWD", "MQTT password: the server list shows only a mask" },
     // The control phone list keeps no ability columns.
     { "$PRIOSRABI", "phone abilities" },
@@ -130,7 +130,6 @@ const Unread* allowedUnread(const QByteArray& key)
 struct Probe {
     QString name;
     QWidget* widget = nullptr;
-    QWidget* top = nullptr; // its page
     enum Kind { Value, Caption, Table } kind = Value;
 };
 using Values = QList<QString>; // one probe's entries, in the order entryName gives
@@ -166,7 +165,7 @@ void addProbes(QList<Probe>& probes, const QString& owner, CDialog* dialog, cons
             continue; // another page's, or a popup window of its own
         if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget()))
             continue;
-        Probe probe { {}, w, dialog, Probe::Value };
+        Probe probe { {}, w, Probe::Value };
         if (qobject_cast<QTableWidget*>(w))
             probe.kind = Probe::Table;
         else if (qobject_cast<QLabel*>(w))
