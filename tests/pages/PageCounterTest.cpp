@@ -65,7 +65,8 @@ TEST_F(CounterPage, SubKeysFillTheirCounterEdit)
     const Case cases[] = {
         { "CT 1 120", P::kEditCountTime1, "120" }, { "CT 0 60", P::kEditCountTime0, "60" },
         { "UN 0 0.50", P::kEditUnit0, "0.50" }, { "UT 1 45", P::kEditUpload1, "45" },
-        { "RPH 1 20", P::kEditHour1, "20" }, { "VA 0 1234", P::kEditLive0, "1234" },
+        { "RPH 1 20", P::kEditHour1, "20" }, { "RPM 0 30", P::kEditMinute0, "30" },
+        { "RPM 1 45", P::kEditMinute1, "45" }, { "VA 0 1234", P::kEditLive0, "1234" },
         { "UST 1 9 9", P::kEditThreshold1, "9 9" }, // the value runs to the end
         { "CT 0", P::kEditCountTime0, "" }, // short: an empty value
     };
@@ -184,10 +185,12 @@ TEST_F(CounterOnSim, ASaveRoundTrips)
     ASSERT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditThreshold1) == "250"; }));
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditUnit1), "2.25");
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditLive0), "1234");
+    EXPECT_EQ(m_page->GetDlgItemText(P::kEditMinute1), "45");
     EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkAutoUpload), 1);
 
     m_page->SetDlgItemText(P::kEditUnit0, QStringLiteral("1.5"));
     m_page->SetDlgItemText(P::kEditHour1, QStringLiteral("6"));
+    m_page->SetDlgItemText(P::kEditMinute1, QStringLiteral("5"));
     m_page->CheckDlgButton(P::kChkAutoUpload, 0);
     heard();
     m_page->PostCommand(P::kBtnSave);
@@ -198,6 +201,7 @@ TEST_F(CounterOnSim, ASaveRoundTrips)
     EXPECT_EQ(sent[3], "%IOCU0,1.50");
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditHour1) == "6"; }));
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditUnit0), "1.50");
+    EXPECT_EQ(m_page->GetDlgItemText(P::kEditMinute1), "5");
     EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkAutoUpload), 0);
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditLive0), "1234");
 }

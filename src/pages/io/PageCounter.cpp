@@ -62,6 +62,9 @@ constexpr SubKey kSubKeys[] = {
     { "UN", 3, 5, P::kEditUnit0, P::kEditUnit1 },
     { "UT", 3, 5, P::kEditUpload0, P::kEditUpload1 },
     { "RPH", 4, 6, P::kEditHour0, P::kEditHour1 },
+    // No answer of the device's is named for the minutes; they come back in the form
+    // of the hours, so a saved report time shows whole after a reload.
+    { "RPM", 4, 6, P::kEditMinute0, P::kEditMinute1 },
     { "VA", 3, 5, P::kEditLive0, P::kEditLive1 },
     { "UST", 4, 6, P::kEditThreshold0, P::kEditThreshold1 },
 };
