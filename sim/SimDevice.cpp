@@ -357,13 +357,19 @@ void SimDevice::handleCommand(const QByteArray& command)
 bool SimDevice::execute(const QByteArray& command, QList<QByteArray>* answer)
 {
     if (command == "STARTCMD") {
+        // The block works on a copy of the store, so a change of one field builds on
+        // the changes before it in the block.
         m_inBlock = true;
-        m_staged.clear();
+        m_staged = m_store;
+        m_stagedKeys.clear();
         return true;
     }
     if (command == "COMMITCMD") {
+        if (m_inBlock) {
+            m_store = std::exchange(m_staged, {});
+            m_changedKeys += std::exchange(m_stagedKeys, {});
+        }
         m_inBlock = false;
-        store(std::exchange(m_staged, {}));
         return true;
     }
     if (command == kFullRead) {
@@ -378,17 +384,19 @@ bool SimDevice::execute(const QByteArray& command, QList<QByteArray>* answer)
     }
     if (command == "ATF") {
         m_store = m_model.initialLines();
-        m_staged.clear();
+        if (m_inBlock) {
+            m_staged = m_store;
+            m_stagedKeys.clear();
+        }
         return true;
     }
     if (command == "RST") {
         return true;
     }
-    if (const std::optional<QList<StoredLine>> changes = m_model.apply(command)) {
-        if (m_inBlock) {
-            m_staged += *changes;
-        } else {
-            store(*changes);
+    if (const std::optional<QList<StoredLine>> changes = m_model.apply(command, m_inBlock ? m_staged : m_store)) {
+        for (const StoredLine& change : *changes) {
+            (m_inBlock ? m_staged : m_store).insert(change.key, change.line);
+            (m_inBlock ? m_stagedKeys : m_changedKeys).append(change.key);
         }
         return true;
     }
@@ -417,13 +425,6 @@ QList<QByteArray> SimDevice::dump(const QList<QByteArray>& requests) const
         }
     }
     return lines;
-}
-
-void SimDevice::store(const QList<StoredLine>& changes)
-{
-    for (const StoredLine& change : changes) {
-        m_store.insert(change.key, change.line);
-    }
 }
 
 bool SimDevice::faultFor(Fault fault, const QByteArray& command) const

@@ -55,6 +55,8 @@ public:
     bool isLoggedIn() const { return m_loggedIn; }
     // The stored line of a key, as the next dump would send it.
     QByteArray storedLine(const QByteArray& key) const { return m_store.value(key); }
+    // The keys setting commands have changed in the store, in order (a key each time).
+    const QList<QByteArray>& changedKeys() const { return m_changedKeys; }
     // Everything received, raw, and the lines (and setup keys) taken from it.
     const QByteArray& received() const { return m_received; }
     const QList<QByteArray>& commands() const { return m_commands; }
@@ -101,7 +103,6 @@ private:
     void handleCommand(const QByteArray& command);
     bool execute(const QByteArray& command, QList<QByteArray>* answer);
     QList<QByteArray> dump(const QList<QByteArray>& requests) const;
-    void store(const QList<StoredLine>& changes);
     bool faultFor(Fault fault, const QByteArray& command) const;
     void send(const QList<QByteArray>& lines, int delayMs = 0);
     void pump();
@@ -111,7 +112,10 @@ private:
     SimModel m_model;
     QByteArray m_password;
     QHash<QByteArray, QByteArray> m_store;
-    QList<StoredLine> m_staged;
+    // Between "%STARTCMD" and "%COMMITCMD": the store as the block has changed it.
+    QHash<QByteArray, QByteArray> m_staged;
+    QList<QByteArray> m_stagedKeys;
+    QList<QByteArray> m_changedKeys;
     bool m_inBlock = false;
 
     State m_state = State::Off;

@@ -21,6 +21,8 @@ const QByteArray kArrow = " => ";
 // it; in a command, the key's line is removed.
 const QByteArray kAbsent = "!";
 const QByteArray kAssignmentSeparator = " ; ";
+// Ends the part of a line an assignment changes: "$H31FLAG[3]={1}".
+const QByteArray kFieldEnd = "]=";
 
 // The leading command word of a pattern: what it matches literally before its first
 // regular-expression sign.
@@ -219,14 +221,37 @@ bool SimModel::parseTemplate(const QByteArray& line, int captures, Template* out
     }
     QByteArray keyText;
     QByteArray restText;
-    out->remove = line.startsWith(kAbsent);
-    const QByteArray text = out->remove ? line.mid(kAbsent.size()).trimmed() : line;
+    const bool remove = line.startsWith(kAbsent);
+    out->edit = remove ? Edit::Remove : Edit::Whole;
+    const QByteArray text = remove ? line.mid(kAbsent.size()).trimmed() : line;
     if (text.isEmpty()) {
         *why = QStringLiteral("\"!\" needs a key");
         return false;
     }
+    // A '[' in the key (before any separator) marks a part of the line.
+    const int bracket = findOutsideBraces(text, "[");
+    const int keyEnd = findOutsideBraces(text, " ,|");
     const int bar = findOutsideBraces(text, "|");
-    if (bar >= 0) {
+    if (bracket >= 0 && (keyEnd < 0 || bracket < keyEnd)) {
+        // KEY[N]=VALUE or KEY[bitN]=VALUE: one part of the key's line.
+        const int close = text.indexOf(kFieldEnd, bracket);
+        static const QRegularExpression form(QStringLiteral("\\A(bit)?(\\d+)\\z"));
+        const QRegularExpressionMatch m = close < 0
+            ? QRegularExpressionMatch()
+            : form.match(QString::fromLatin1(text.mid(bracket + 1, close - bracket - 1)));
+        if (!m.hasMatch() || remove) {
+            *why = QStringLiteral("a part of a line is KEY[N]=VALUE or KEY[bitN]=VALUE");
+            return false;
+        }
+        out->edit = m.captured(1).isEmpty() ? Edit::Field : Edit::Bit;
+        out->index = m.captured(2).toInt();
+        if ((out->edit == Edit::Field && out->index < 1) || (out->edit == Edit::Bit && out->index > 31)) {
+            *why = QStringLiteral("fields count from 1, bits go from 0 to 31");
+            return false;
+        }
+        keyText = text.left(bracket);
+        restText = text.mid(close + kFieldEnd.size());
+    } else if (bar >= 0) {
         keyText = text.left(bar);
         restText = text.mid(bar + 1);
     } else {
@@ -250,8 +275,9 @@ bool SimModel::parseTemplate(const QByteArray& line, int captures, Template* out
                 *why = QStringLiteral("an unclosed \"{\"");
                 return false;
             }
-            // {n}, {n:d}, {n:0Wd}, each optionally followed by +K or -K inside the braces.
-            static const QRegularExpression form(QStringLiteral("\\A(\\d+)(?::(0\\d+)?d([+-]\\d+)?)?\\z"));
+            // {n}, {n:d}, {n:0Wd}, each optionally followed by +K or -K inside the braces;
+            // {n:X}, the capture in capitals.
+            static const QRegularExpression form(QStringLiteral("\\A(\\d+)(?::(?:(0\\d+)?d([+-]\\d+)?|(X)))?\\z"));
             const QString field = QString::fromLatin1(part.mid(open + 1, close - open - 1));
             const QRegularExpressionMatch m = form.match(field);
             if (!m.hasMatch() || m.captured(1).toInt() > captures) {
@@ -260,7 +286,8 @@ bool SimModel::parseTemplate(const QByteArray& line, int captures, Template* out
             }
             Segment segment;
             segment.capture = m.captured(1).toInt();
-            segment.number = field.contains(QLatin1Char(':'));
+            segment.capitals = !m.captured(4).isEmpty();
+            segment.number = field.contains(QLatin1Char(':')) && !segment.capitals;
             segment.width = m.captured(2).toInt();
             segment.offset = m.captured(3).toLongLong();
             segments->append(segment);
@@ -268,7 +295,7 @@ bool SimModel::parseTemplate(const QByteArray& line, int captures, Template* out
         }
         return true;
     };
-    if (out->remove && !restText.isEmpty()) {
+    if (remove && !restText.isEmpty()) {
         *why = QStringLiteral("a removed key takes no line");
         return false;
     }
@@ -285,7 +312,7 @@ std::optional<QByteArray> SimModel::expand(const QList<Segment>& segments, const
         }
         const QByteArray captured = match.captured(segment.capture).toLatin1();
         if (!segment.number) {
-            out += captured;
+            out += segment.capitals ? captured.toUpper() : captured;
             continue;
         }
         bool ok = false;
@@ -298,7 +325,42 @@ std::optional<QByteArray> SimModel::expand(const QList<Segment>& segments, const
     return out;
 }
 
-std::optional<QList<StoredLine>> SimModel::apply(const QByteArray& command) const
+std::optional<QByteArray> SimModel::edited(
+    const QByteArray& key, const QByteArray& current, const Template& assignment, const QByteArray& value)
+{
+    // The value is what follows the key and its one separator; a line that does not
+    // exist yet is made with a blank.
+    QByteArray separator = " ";
+    QByteArray fields;
+    if (!current.isEmpty()) {
+        fields = current.mid(key.size());
+        separator = fields.startsWith(' ') || fields.startsWith(',') ? fields.left(1) : QByteArray();
+        fields.remove(0, separator.size());
+    }
+    if (assignment.edit == Edit::Field) {
+        QList<QByteArray> parts = fields.split(',');
+        while (parts.size() < assignment.index) {
+            parts.append(QByteArray());
+        }
+        parts[assignment.index - 1] = value;
+        return key + separator + parts.join(',');
+    }
+    // A bit of a hexadecimal number, which keeps its width (eight digits when new).
+    bool ok = true;
+    const quint32 number = fields.isEmpty() ? 0 : fields.toUInt(&ok, 16);
+    bool numberOk = false;
+    const qint64 on = value.trimmed().toLongLong(&numberOk, 10);
+    if (!ok || !numberOk) {
+        return std::nullopt;
+    }
+    const quint32 mask = quint32(1) << assignment.index;
+    const quint32 result = on != 0 ? number | mask : number & ~mask;
+    const int width = fields.isEmpty() ? 8 : int(fields.size());
+    return key + separator + QByteArray::number(result, 16).toUpper().rightJustified(width, '0');
+}
+
+std::optional<QList<StoredLine>> SimModel::apply(
+    const QByteArray& command, const QHash<QByteArray, QByteArray>& store) const
 {
     const QString text = QString::fromLatin1(command);
     for (const Rule& rule : m_rules) {
@@ -307,13 +369,34 @@ std::optional<QList<StoredLine>> SimModel::apply(const QByteArray& command) cons
             continue;
         }
         QList<StoredLine> changes;
+        // Two edits of one line in a command build on each other.
+        QHash<QByteArray, QByteArray> changed;
         for (const Template& assignment : rule.assignments) {
             const std::optional<QByteArray> key = expand(assignment.key, match);
             const std::optional<QByteArray> rest = expand(assignment.rest, match);
             if (!key || !rest) {
                 break;
             }
-            changes.append({ *key, assignment.remove ? QByteArray() : *key + *rest });
+            std::optional<QByteArray> line;
+            switch (assignment.edit) {
+            case Edit::Whole:
+                // A value left empty is sent as the key alone, as the dumps show it.
+                line = *key + (*rest == " " || *rest == "," ? QByteArray() : *rest);
+                break;
+            case Edit::Remove:
+                line = QByteArray();
+                break;
+            case Edit::Field:
+            case Edit::Bit:
+                line
+                    = edited(*key, changed.contains(*key) ? changed.value(*key) : store.value(*key), assignment, *rest);
+                break;
+            }
+            if (!line) {
+                break;
+            }
+            changed.insert(*key, *line);
+            changes.append({ *key, *line });
         }
         if (changes.size() == rule.assignments.size()) {
             return changes;

@@ -43,10 +43,16 @@ public:
     const QList<QByteArray>& groupOrder() const { return m_groupOrder; }
     // Every stored line as the files give it: the factory state.
     const QHash<QByteArray, QByteArray>& initialLines() const { return m_initial; }
+    // Replaces (or adds) the factory line of a key, so a test can derive a device that
+    // holds other values.
+    void setInitialLine(const StoredLine& stored) { m_initial.insert(stored.key, stored.line); }
 
     // The stored lines a setting command (without its '%') changes, or nothing when no
-    // rule takes it; an empty line removes its key's line. Rules with the longest leading command word are tried first.
-    std::optional<QList<StoredLine>> apply(const QByteArray& command) const;
+    // rule takes it; an empty line removes its key's line. A rule that changes one field
+    // of a line starts from the key's line in store. Rules with the longest leading
+    // command word are tried first.
+    std::optional<QList<StoredLine>> apply(
+        const QByteArray& command, const QHash<QByteArray, QByteArray>& store = {}) const;
 
 private:
     // A piece of a template: literal bytes, or capture n of the command's pattern,
@@ -55,13 +61,22 @@ private:
         QByteArray literal;
         int capture = -1;
         bool number = false;
+        bool capitals = false; // the capture's letters in capitals
         int width = 0;
         qint64 offset = 0;
+    };
+    // What an assignment does to its key's line.
+    enum class Edit {
+        Whole, // the line becomes key and rest
+        Remove, // the key's line goes: the device no longer reports it
+        Field, // comma field `index` (from 1) of the value becomes rest
+        Bit, // bit `index` of the hexadecimal value is set when rest is a number other than 0
     };
     struct Template {
         QList<Segment> key;
         QList<Segment> rest;
-        bool remove = false; // the key's line goes: the device no longer reports it
+        Edit edit = Edit::Whole;
+        int index = 0;
     };
     struct Rule {
         QRegularExpression pattern;
@@ -70,6 +85,9 @@ private:
     };
 
     static std::optional<QByteArray> expand(const QList<Segment>& segments, const QRegularExpressionMatch& match);
+    // The key's line after a field or bit edit; nothing when the value cannot take it.
+    static std::optional<QByteArray> edited(
+        const QByteArray& key, const QByteArray& current, const Template& assignment, const QByteArray& value);
 
     bool parseCommand(const QByteArray& text, const QString& where, QString* error);
     static bool parseTemplate(const QByteArray& text, int captures, Template* out, QString* why);

@@ -198,6 +198,9 @@ TEST_F(AdcExtOnSim, AFullReadFillsTheTableAndARowEditGoesOut)
     EXPECT_THAT(heard(),
         ElementsAre("%STARTCMD", "%AIN1H90", "%AIN1L5", "%AIN1OS1", "%AIN1HS96", "%AIN1LS2", "%AIN1LAGS1", "%AIN1HOC10",
             "%AIN1LOC12", "%AIN1HOC2255", "%AIN1LOC2255", "%AIN1OCTYPE1", "%COMMITCMD", "%DUMP_ADS"));
-    EXPECT_EQ(m_device->storedLine("$AINEXTHS1"), "$AINEXTHS1 96");
-    EXPECT_EQ(m_device->storedLine("$AINEXTHOC21"), "$AINEXTHOC21 255");
+    // each command changed its field of the channel's lines, which the reload shows
+    EXPECT_EQ(m_device->storedLine("$AINEXT1"), "$AINEXT1,90,5,1,96,2,1");
+    EXPECT_EQ(m_device->storedLine("$AINOOC1"), "$AINOOC1,0,2,255,255,1");
+    EXPECT_TRUE(pagetest::pumpUntil([&] { return cell(1, 4) == "96"; }));
+    EXPECT_EQ(cell(1, 9), "X");
 }

@@ -159,11 +159,19 @@ TEST_F(ExtHumiOnSim, AFullReadFillsTheRowAndASaveComesBack)
     EXPECT_EQ(m_page->m_listSensors->GetItemText(0, P::kColReading), "55.2");
     EXPECT_EQ(m_page->m_listSensors->GetItemText(0, P::kColUrgent), "O");
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditGprsTimer), "300");
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkLog), 1);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkSmsHead), 1);
     m_page->SetDlgItemText(P::kEditGprsTimer, "120");
+    m_page->CheckDlgButton(P::kChkLog, 0);
+    m_page->CheckDlgButton(P::kChkDisconnSms, 1);
     m_page->OnSave();
     ASSERT_TRUE(hears("%DUMP_EHUMI"));
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_device->commands().count("%DUMP_EHUMI") >= 2; }));
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditGprsTimer) == "120"; }));
     EXPECT_EQ(m_device->storedLine("$EXTHUMIUPT"), "$EXTHUMIUPT 120");
+    // the flag commands changed their fields of the one flag line
+    EXPECT_EQ(m_device->storedLine("$EXTHUMIFLAGS"), "$EXTHUMIFLAGS 0,1,1,0,1,0,1");
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkLog), 0);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkDisconnSms), 1);
     EXPECT_EQ(m_page->m_listSensors->GetItemText(0, P::kColHigh), "80");
 }

@@ -166,6 +166,9 @@ TEST_F(ExtTempOnSim, ASaveComesBackInTheRead)
     m_page->SetDlgItemText(P::kEditGprsTimer, "120");
     m_page->ComboSetCurSel(P::kComboUnit, 1);
     m_page->CheckDlgButton(P::kChkStepUpload, 0);
+    // a flag only the flag line carries
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkSmsHead), 1);
+    m_page->CheckDlgButton(P::kChkSmsHead, 0);
     m_page->OnSave();
     ASSERT_TRUE(hears("%DUMP_DS1"));
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_device->commands().count("%DUMP_DS1") >= 2; }));
@@ -177,4 +180,6 @@ TEST_F(ExtTempOnSim, ASaveComesBackInTheRead)
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditGprsTimer) == "120"; }));
     EXPECT_EQ(m_page->ComboGetCurSel(P::kComboUnit), 1);
     EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkStepUpload), 0);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkSmsHead), 0);
+    EXPECT_EQ(m_device->storedLine("$EXTTMPFLAGS"), "$EXTTMPFLAGS 1,0,0,0,0,0,1");
 }

@@ -455,12 +455,16 @@ TEST_F(GprsOnSim, TheFullReadFillsThePageAndSaveAndEditRoundTrip)
     sampler.start(0);
 
     m_page->SetDlgItemText(P::kEditApn, "apn.two");
+    // one hour of a window: the save sets that field of the window's line
+    m_page->ComboSetCurSel(P::kCboRange1End, 20);
     m_page->OnSave();
     ASSERT_TRUE(hears("%DUMP_SYS"));
     const QList<QByteArray> saved = heard();
     ASSERT_EQ(saved.size(), 28);
     EXPECT_EQ(saved[9], "%M2MAPNapn.two");
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditApn) == "apn.two"; }));
+    EXPECT_EQ(m_page->ComboGetCurSel(P::kCboRange1End), 20);
+    EXPECT_EQ(m_device->storedLine("$M2M_GPRSTIME0"), "$M2M_GPRSTIME0 6,20");
 
     m_prompts.queueModal([](CDialog& dialog) {
         dialog.SetDlgItemText(D::kEditHost, "http://new.example/");

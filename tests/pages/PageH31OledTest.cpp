@@ -140,6 +140,8 @@ TEST_F(OledOnSim, TheDeviceTakesTheSaveAndThePageStaysBlank)
     EXPECT_EQ(lines.value(3), "%H31PAGE1=1");
     EXPECT_EQ(lines.value(8), "%COMMITCMD");
     EXPECT_EQ(m_device->storedLine("$H31OLEDTO"), "$H31OLEDTO 90");
+    // every flag command set its field of the one flag line
+    EXPECT_EQ(m_device->storedLine("$H31FLAG"), "$H31FLAG 0,0,1,0,0,0");
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditLedTo), "");
     EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkPage1), 0);
 }

@@ -144,6 +144,11 @@ TEST_F(HumidityOnSim, ASaveComesBackInTheReload)
     m_page->SetDlgItemText(P::kEditHigh, "85");
     m_page->CheckDlgButton(P::kChkUrgent, 0);
     m_page->SetDlgItemText(P::kEditCalibration, "2.25");
+    // the two flags are fields 1 and 4 of one line
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkLog), 1);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkRange), 0);
+    m_page->CheckDlgButton(P::kChkLog, 0);
+    m_page->CheckDlgButton(P::kChkRange, 1);
     m_page->OnSave();
     ASSERT_TRUE(hears("%DUMP_HUM"));
     const QList<QByteArray> lines = heard();
@@ -153,4 +158,7 @@ TEST_F(HumidityOnSim, ASaveComesBackInTheReload)
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditHigh) == "85"; }));
     EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkUrgent), 0);
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditCalibration), "2.25");
+    EXPECT_EQ(m_device->storedLine("$HUMFLAGS"), "$HUMFLAGS 0,0,0,1");
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkLog), 0);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkRange), 1);
 }

@@ -572,6 +572,10 @@ TEST_F(RfZoneOnSim, AReloadFillsThePageAndAnOptionSaveRoundTrips)
     heard();
     m_page->SetDlgItemText(P::kEditBattSms, "12");
     m_page->ComboSetCurSel(P::kComboPirArmMode, 0);
+    // option flags are bits of one line: offline message (4) on, disarm timer (100) off
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkOfflineSms), 1);
+    m_page->CheckDlgButton(P::kChkOfflineSms, 0);
+    m_page->CheckDlgButton(P::kChkDisarmTimer, 0);
     m_page->OnSave();
     ASSERT_TRUE(hears("%WSENSOR_DUMP"));
     const QList<QByteArray> lines = heard();
@@ -580,4 +584,7 @@ TEST_F(RfZoneOnSim, AReloadFillsThePageAndAnOptionSaveRoundTrips)
     EXPECT_EQ(lines[18], "%COMMITCMD");
     EXPECT_TRUE(pagetest::pumpUntil([&] { return m_page->GetDlgItemText(P::kEditBattSms) == "12"; }));
     EXPECT_EQ(m_page->ComboGetCurSel(P::kComboPirArmMode), 0);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkOfflineSms), 0);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkDisarmTimer), 0);
+    EXPECT_EQ(m_device->storedLine("$RF_RFFLAG"), "$RF_RFFLAG 000000A0");
 }

@@ -201,6 +201,9 @@ TEST_F(TempOnSim, AFullReadFillsThePageAndASaveComesBack)
     m_page->SetDlgItemText(P::kEditCalibration, "-1.5");
     m_page->CheckDlgButton(P::kChkEnable, 0);
     m_page->ComboSetCurSel(P::kComboHigh, 3);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkLog), 1);
+    m_page->CheckDlgButton(P::kChkLog, 0);
+    m_page->CheckDlgButton(P::kChkRange, 0);
     m_page->OnSave();
     ASSERT_TRUE(hears("%DUMPR"));
     const QList<QByteArray> lines = heard();
@@ -211,6 +214,10 @@ TEST_F(TempOnSim, AFullReadFillsThePageAndASaveComesBack)
     EXPECT_EQ(m_page->GetDlgItemText(P::kEditCalibration), "-1.50");
     EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkEnable), 0);
     EXPECT_EQ(m_page->ComboGetCurSel(P::kComboHigh), 3);
+    // the two flags are fields 1 and 4 of one line
+    EXPECT_EQ(m_device->storedLine("$TMPFLAGS"), "$TMPFLAGS 0,0,0,0");
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkLog), 0);
+    EXPECT_EQ(m_page->IsDlgButtonChecked(P::kChkRange), 0);
 }
 
 TEST_F(TempOnSim, ALineAnEarlierRouteTakesNeverReachesThePage)

@@ -105,7 +105,7 @@ TEST_F(SimDeviceTest, SettingCommandsComeBackInDumps)
     };
     const Case cases[] = {
         { "%CS3+8613911112222", "%DUMP_PHONE", "$CS3 +8613911112222" },
-        { "%CS0", "%DUMP_PHONE", "$CS0 " },
+        { "%CS0", "%DUMP_PHONE", "$CS0" },
         { "%P03Alice", "%DUMPP", "$CSNAME3 Alice" },
         { "%PWDREBIND1", "%DUMPP", "$SYSPWDBIND 1" },
         { "%ILOCK7,1,2,3,4", "%DUMP_TIMER", "$ILOCK7,1,2,3,4" },
@@ -114,6 +114,16 @@ TEST_F(SimDeviceTest, SettingCommandsComeBackInDumps)
         EXPECT_EQ(ask(c.command), (Lines { "CMD OK" })) << c.command.constData();
         EXPECT_TRUE(ask(c.request).contains(c.line)) << c.line.constData();
     }
+    // Two commands of one block change two fields of one line: both show once the
+    // block commits, and not before.
+    for (const QByteArray command : { "%STARTCMD", "%H31PAGE0=1", "%H31PAGELOG=0" }) {
+        EXPECT_EQ(ask(command), (Lines { "CMD OK" })) << command.constData();
+    }
+    EXPECT_TRUE(ask("%DUMP_H31").contains("$H31FLAG 1,0,1,0,1,0"));
+    EXPECT_EQ(ask("%COMMITCMD"), (Lines { "CMD OK" }));
+    EXPECT_TRUE(ask("%DUMP_H31").contains("$H31FLAG 1,1,1,0,0,0"));
+    EXPECT_EQ(
+        device->changedKeys().mid(device->changedKeys().size() - 2), (QList<QByteArray> { "$H31FLAG", "$H31FLAG" }));
     // A deleted entry is no longer reported at all.
     EXPECT_EQ(ask("%ILOCK7"), (Lines { "CMD OK" }));
     const Lines rules = ask("%DUMP_TIMER");

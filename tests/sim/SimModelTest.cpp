@@ -42,6 +42,7 @@ command X(.*) => $X {1}
 command XYZ(\d) => $XYZ {1}
 command ILOCK(\d+),(.*) => $ILOCK{1:d},{2}
 command ILOCK(\d+) => !$ILOCK{1:d}
+command HEX(.*) => $HEX {1:X}
 )",
         QStringLiteral("t.txt"), &error))
         << qPrintable(error);
@@ -53,7 +54,9 @@ command ILOCK(\d+) => !$ILOCK{1:d}
     };
     const Case cases[] = {
         { "CS3+8613911112222", QList<StoredLine> { { "$CS3", "$CS3 +8613911112222" } } },
-        { "CS3", QList<StoredLine> { { "$CS3", "$CS3 " } } },
+        // an empty value: the key alone, as a dump sends it
+        { "CS3", QList<StoredLine> { { "$CS3", "$CS3" } } },
+        { "HEX00ff", QList<StoredLine> { { "$HEX", "$HEX 00FF" } } },
         { "P03Alice", QList<StoredLine> { { "$CSNAME3", "$CSNAME3 Alice" } } },
         { "BASEPRIO=0,0001FFFF", QList<StoredLine> { { "$PRIOSYS08", "$PRIOSYS08 0001FFFF" } } },
         { "BASEPRIO=9,0000000f", QList<StoredLine> { { "$PRIOSYS17", "$PRIOSYS17 0000000f" } } },
@@ -73,6 +76,60 @@ command ILOCK(\d+) => !$ILOCK{1:d}
     }
 }
 
+TEST(SimModelTest, ACommandChangesOneFieldOrBitOfAStoredLine)
+{
+    SimModel model;
+    QString error;
+    ASSERT_TRUE(model.loadText(R"(
+command HUMLOGEN(\d) => $HUMFLAGS[1]={1}
+command HUMRANGEEN(\d) => $HUMFLAGS[4]={1}
+command AIN(\d)LAGS(.*) => $AINEXT{1}[6]={2}
+command SSOS(\d) => $SSOS_FLAG[2]={1}
+command BOTH(\d),(\d) => $F[1]={1} ; $F[3]={2}
+command RFURG(\d+),(.*) => $RF_FLAG{1:d}[bit2]={2}
+command RFTOP(.*) => $RF_FLAG0[bit31]={1}
+)",
+        QStringLiteral("t.txt"), &error))
+        << qPrintable(error);
+
+    const QHash<QByteArray, QByteArray> store = {
+        { "$HUMFLAGS", "$HUMFLAGS 1,0,0,0" },
+        { "$AINEXT1", "$AINEXT1,90,5,1,95,2,1" },
+        { "$SSOS_FLAG", "$SSOS_FLAG000001C3" },
+        { "$RF_FLAG0", "$RF_FLAG0 00000413" },
+        { "$RF_FLAG1", "$RF_FLAG1 1a" },
+        { "$RF_FLAG2", "$RF_FLAG2 XYZ" },
+    };
+    using Changes = std::optional<QList<StoredLine>>;
+    struct Case {
+        QByteArray command;
+        Changes expected;
+    };
+    const Case cases[] = {
+        { "HUMLOGEN0", QList<StoredLine> { { "$HUMFLAGS", "$HUMFLAGS 0,0,0,0" } } },
+        { "HUMRANGEEN1", QList<StoredLine> { { "$HUMFLAGS", "$HUMFLAGS 1,0,0,1" } } },
+        // the key's separator is kept, and so are the fields around the one set
+        { "AIN1LAGS0.5", QList<StoredLine> { { "$AINEXT1", "$AINEXT1,90,5,1,95,2,0.5" } } },
+        // a line without a separator: the fields start right after the key
+        { "SSOS7", QList<StoredLine> { { "$SSOS_FLAG", "$SSOS_FLAG000001C3,7" } } },
+        // a line not stored yet starts empty; two edits of one command build on each other
+        { "BOTH4,5", QList<StoredLine> { { "$F", "$F 4" }, { "$F", "$F 4,,5" } } },
+        { "RFURG0,1", QList<StoredLine> { { "$RF_FLAG0", "$RF_FLAG0 00000417" } } },
+        { "RFURG0,0", QList<StoredLine> { { "$RF_FLAG0", "$RF_FLAG0 00000413" } } },
+        { "RFURG00,2", QList<StoredLine> { { "$RF_FLAG0", "$RF_FLAG0 00000417" } } },
+        // the number keeps its width, in capitals
+        { "RFURG1,1", QList<StoredLine> { { "$RF_FLAG1", "$RF_FLAG1 1E" } } },
+        { "RFURG5,1", QList<StoredLine> { { "$RF_FLAG5", "$RF_FLAG5 00000004" } } },
+        { "RFTOP1", QList<StoredLine> { { "$RF_FLAG0", "$RF_FLAG0 80000413" } } },
+        // a value or a stored number that is no number: no rule takes the command
+        { "RFURG0,x", std::nullopt },
+        { "RFURG2,1", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(model.apply(c.command, store), c.expected) << c.command.constData();
+    }
+}
+
 TEST(SimModelTest, SaysWhereAFileIsWrong)
 {
     struct Case {
@@ -88,6 +145,10 @@ TEST(SimModelTest, SaysWhereAFileIsWrong)
         { "dump A B", QStringLiteral("t.txt:1: a dump request is one word") },
         { "dump A\n!", QStringLiteral("t.txt:2: \"!\" needs a key") },
         { "command CS(\\d) => !$CS{1} 1", QStringLiteral("t.txt:1: a removed key takes no line") },
+        { "command CS(\\d) => $CS[x]={1}", QStringLiteral("t.txt:1: a part of a line is KEY[N]=VALUE") },
+        { "command CS(\\d) => $CS[2] {1}", QStringLiteral("t.txt:1: a part of a line is KEY[N]=VALUE") },
+        { "command CS(\\d) => $CS[0]={1}", QStringLiteral("t.txt:1: fields count from 1") },
+        { "command CS(\\d) => $CS[bit32]={1}", QStringLiteral("t.txt:1: fields count from 1") },
         { "boot \xe2\x82\xac\xf0\x9f\x98\x80", QStringLiteral("t.txt:1: text without a GBK form") },
     };
     for (const Case& c : cases) {
