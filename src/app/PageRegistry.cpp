@@ -187,13 +187,32 @@ PageSet::~PageSet()
         m_pages[i].dialog.reset();
 }
 
+namespace
+{
+
+// Page id to its place in construction order (-1 for no page): every received line
+// looks up some dozens of pages.
+constexpr int kLastId = 66;
+using SlotTable = std::array<signed char, kLastId + 1>;
+
+const SlotTable& slotTable()
+{
+    static const SlotTable table = [] {
+        SlotTable made {};
+        made.fill(-1);
+        for (int i = 0; i < kPageCount; ++i)
+            made[std::size_t(pagetables::kPages[i].id)] = static_cast<signed char>(i);
+        return made;
+    }();
+    return table;
+}
+
+} // namespace
+
 int PageSet::slot(PageId id)
 {
-    for (int i = 0; i < kPageCount; ++i) {
-        if (pagetables::kPages[i].id == id)
-            return i;
-    }
-    return -1;
+    const int n = static_cast<int>(id);
+    return n < 0 || n > kLastId ? -1 : slotTable()[std::size_t(n)];
 }
 
 void PageSet::Construct(CSerialPort* port, PageLink* link)

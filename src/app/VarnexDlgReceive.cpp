@@ -37,6 +37,8 @@ void CVarnexDlg::OnCommData(const char* data, int count)
 
 void CVarnexDlg::DispatchLine(QByteArrayView text)
 {
+    // Every parser below tests this line for its keys.
+    const LineView::SharedIndex sharedIndex(text);
     const LineView line(text);
     const auto has = [&line](const char* key) { return line.has(QByteArrayView(key)); };
     const auto status = [this](const QString& s) { m_stcStatus->setText(s); };

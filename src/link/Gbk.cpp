@@ -119,6 +119,19 @@ QByteArray fromUnicode(QStringView text)
     return result;
 }
 
+namespace
+{
+
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+} // namespace
+
 QString toUnicode(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
@@ -126,6 +139,9 @@ QString toUnicode(QByteArrayView bytes)
     Converter& cv = fromGbk();
     if (!cv.valid())
         return QString(bytes.size(), u'?');
+    // GBK keeps ASCII as it is, and nearly every line the device sends is ASCII.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     cv.reset();
 
     // Every GBK byte gives at most one UTF-16 unit.

@@ -2,10 +2,19 @@
 // values are taken at fixed byte offsets counted from its first byte. Every read is
 // safe past the end: a byte there is NUL and a text there is empty, which is what a
 // parser of the device's answers sees when a line is shorter than its key's offset.
-// The view does not own the bytes; it is valid while the line is.
+// The view does not own the bytes; it is valid while the line is, and the bytes must
+// not change while it is in use.
+//
+// Every line is tested for some hundreds of keys, nearly all of them absent. The first
+// test builds a small set of the byte pairs the line holds; a key with a pair the line
+// lacks is absent without a search, so a test costs a few bit lookups. While a line is
+// handed round (SharedIndex), every view of the whole line takes that set from the one
+// made first instead of building its own.
 #pragma once
 
 #include <QByteArrayView>
+#include <array>
+#include <cstdint>
 
 class LineView
 {
@@ -19,7 +28,9 @@ public:
     bool isEmpty() const { return m_text.isEmpty(); }
 
     // True when key occurs anywhere in the line.
-    bool has(QByteArrayView key) const { return m_text.contains(key); }
+    bool has(QByteArrayView key) const;
+    // The same for a C text, which need not be measured when a pair of it is missing.
+    bool has(const char* key) const;
     // Where key first occurs, or -1.
     qsizetype find(QByteArrayView key) const { return m_text.indexOf(key); }
     // The byte at i; NUL before the start or past the end.
@@ -30,6 +41,37 @@ public:
     bool isOne(qsizetype i) const { return at(i) == '1'; }
     bool isDigit(qsizetype i) const { return at(i) >= '0' && at(i) <= '9'; }
 
+    // For its lifetime, views of exactly these bytes (same address and size) on this
+    // thread share the pairs of line; the bytes must not change meanwhile. Scopes nest.
+    class SharedIndex;
+
 private:
+    static unsigned pairSlot(unsigned char a, unsigned char b) { return ((unsigned(a) << 8 | b) * 0x9E3779B1u) >> 24; }
+    bool mayHoldPair(unsigned char a, unsigned char b) const
+    {
+        const unsigned slot = pairSlot(a, b);
+        return (m_pairs[slot >> 6] >> (slot & 63)) & 1u;
+    }
+    void indexPairs() const;
+    // The search proper, once every pair of the key is known to be in the line.
+    bool search(const char* key, qsizetype size) const;
+
     QByteArrayView m_text;
+    // The byte pairs of the line, hashed into 256 bits; built on the first key test.
+    mutable std::array<std::uint64_t, 4> m_pairs {};
+    mutable bool m_indexed = false;
+};
+
+class LineView::SharedIndex
+{
+public:
+    explicit SharedIndex(QByteArrayView line);
+    ~SharedIndex();
+    SharedIndex(const SharedIndex&) = delete;
+    SharedIndex& operator=(const SharedIndex&) = delete;
+
+private:
+    friend class LineView;
+    SharedIndex* m_outer;
+    LineView m_line;
 };

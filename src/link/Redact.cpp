@@ -1,6 +1,7 @@
 #include "link/Redact.h"
 
 #include <QList>
+#include <array>
 #include <mutex>
 
 namespace
@@ -43,6 +44,23 @@ struct WordTable {
         { "$MWIFI_AP_PWD", Field::Value },
         { "$WIFI_AP", Field::FourthComma },
     };
+    // The bytes, in either case, that begin some word: most bytes of a line begin
+    // none and are passed over at once.
+    std::array<bool, 256> starts = startsOf(words);
+
+    static std::array<bool, 256> startsOf(const QList<Word>& words)
+    {
+        std::array<bool, 256> made {};
+        for (const Word& word : words) {
+            const auto c = static_cast<unsigned char>(word.text[0]);
+            made[c] = true;
+            if (c >= 'A' && c <= 'Z')
+                made[c - 'A' + 'a'] = true;
+            if (c >= 'a' && c <= 'z')
+                made[c - 'a' + 'A'] = true;
+        }
+        return made;
+    }
 };
 
 WordTable& table()
@@ -134,6 +152,7 @@ void AddRedactedWord(QByteArray word)
             return;
     }
     t.words.append(Word { std::move(word), Field::Value });
+    t.starts = WordTable::startsOf(t.words);
 }
 
 QByteArray RedactForDisplay(QByteArrayView line)
@@ -145,6 +164,10 @@ QByteArray RedactForDisplay(QByteArrayView line)
     qsizetype i = 0;
     qsizetype copied = 0; // line[copied, i) is still to be copied
     while (i < line.size()) {
+        if (!t.starts[static_cast<unsigned char>(line[i])]) {
+            ++i;
+            continue;
+        }
         const Word* hit = nullptr;
         qsizetype start = -1;
         // Only a byte that begins some word can start a match.

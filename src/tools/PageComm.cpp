@@ -287,8 +287,12 @@ void CPageComm::AppendReceived(const char* data, int count)
     if (text.isEmpty())
         return;
     QTextCursor cursor(m_editRecv->document());
+    // Inside an edit block the cursor does not lay out the last line to find its own
+    // place on screen, which for a long line costs more than the insertion itself.
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
+    cursor.endEditBlock();
     m_editRecv->verticalScrollBar()->setValue(m_editRecv->verticalScrollBar()->maximum());
     if (m_bAutoClear && m_editRecv->blockCount() >= kAutoClearLines)
         m_editRecv->clear();

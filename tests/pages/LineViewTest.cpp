@@ -4,7 +4,9 @@
 
 #include "pages/kit/Readers.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(LineViewTest, ReadsPastTheEndAsNulAndEmpty)
 {
@@ -28,6 +30,49 @@ TEST(LineViewTest, EndsAtTheFirstNulAndFindsKeysAnywhere)
     EXPECT_EQ(line.find("$IMEI"), 2);
     EXPECT_FALSE(line.has("123"));
     EXPECT_TRUE(line.from(7).isEmpty());
+}
+
+// Key tests skip lines by the byte pairs they hold: they must still agree with a plain
+// search, wherever the key sits, on short and long lines and bytes of any value.
+TEST(LineViewTest, FindsExactlyWhatAPlainSearchFinds)
+{
+    std::vector<QByteArray> lines = {
+        "$CS0 +8613800000000",
+        "$$$CS",
+        "xx$M2M_HTTP_URL http://a",
+        "CMD OK",
+        "ab",
+        "a",
+        "\xB2\xFA\xC6\xB7\xB0\xE6Ver 1.2",
+        "$SMS01 " + QByteArray(6134, 'A'),
+        QByteArray(300, '$') + "$IMEI",
+    };
+    std::uint32_t seed = 1;
+    for (int n = 0; n < 300; ++n) {
+        QByteArray noise;
+        const int size = n < 150 ? n % 40 : 200 + n * 7;
+        for (int i = 0; i < size; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Few distinct bytes, so keys made of them occur often.
+            noise += "$CS0 AM\xB2"[(seed >> 24) % 8];
+        }
+        lines.push_back(noise);
+    }
+    std::vector<QByteArray> keys = { "$CS", "$CSNAME", "CMD OK", "$IMEI", "AAAA", "$SMS01 A", "A$", "0 ", "$$",
+        "Ver 1.2", "\xB2\xFA", "ab", "b", "$", "", "AM\xB2$", "S0 AM" };
+    for (const QByteArray& line : lines) {
+        // every piece of the line is a key it holds
+        for (qsizetype at = 0; at + 3 <= line.size() && at < 40; at += 3)
+            keys.push_back(line.mid(at, 2 + at % 5));
+        const LineView view(line);
+        for (const QByteArray& key : keys) {
+            const bool expected = QByteArrayView(line).contains(key);
+            EXPECT_EQ(view.has(QByteArrayView(key)), expected)
+                << line.left(40).toStdString() << " / " << key.toStdString();
+            EXPECT_EQ(view.has(key.constData()), expected) << line.left(40).toStdString() << " / " << key.toStdString();
+        }
+        keys.resize(17);
+    }
 }
 
 TEST(ReadersTest, LeadingIndexSkipsOneSeparatorAndKeepsLongIndexesApart)

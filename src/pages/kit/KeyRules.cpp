@@ -14,6 +14,8 @@ namespace
 // Where the key occurs followed by digit; false when it never does.
 bool hasKeyThen(const LineView& line, const char* key, char digit)
 {
+    if (!line.has(key))
+        return false;
     const QByteArrayView k(key);
     const QByteArrayView text = line.text();
     for (qsizetype i = text.indexOf(k); i >= 0; i = text.indexOf(k, i + 1)) {

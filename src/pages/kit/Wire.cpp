@@ -240,10 +240,12 @@ QByteArray encode(const QString& text, Coding coding)
 
 QString decode(QByteArrayView value, Coding coding)
 {
-    QByteArray bytes = value.toByteArray();
-    if (coding == Coding::Ucs || (coding == Coding::Name && g_bUcsCharset))
+    if (coding == Coding::Ucs || (coding == Coding::Name && g_bUcsCharset)) {
+        QByteArray bytes = value.toByteArray();
         UcsHexToText(bytes);
-    return gbk::toUnicode(bytes);
+        return gbk::toUnicode(bytes);
+    }
+    return gbk::toUnicode(value);
 }
 
 QByteArray typed(const QString& text)
