@@ -111,7 +111,7 @@ bool Matches(const Row& row, const LineView& line, int& index)
     index = -1;
     bool found = false;
     for (const char* key : row.keys) {
-        if (key && line.has(QByteArrayView(key))) {
+        if (key && line.has(key)) {
             found = true;
             break;
         }

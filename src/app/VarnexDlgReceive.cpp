@@ -40,7 +40,7 @@ void CVarnexDlg::DispatchLine(QByteArrayView text)
     // Every parser below tests this line for its keys.
     const LineView::SharedIndex sharedIndex(text);
     const LineView line(text);
-    const auto has = [&line](const char* key) { return line.has(QByteArrayView(key)); };
+    const auto has = [&line](const char* key) { return line.has(key); };
     const auto status = [this](const QString& s) { m_stcStatus->setText(s); };
     const auto mode = [this](const QString& s) { m_stcMode->setText(s); };
     const auto waitThenDone = [this](int ticks) {

@@ -57,7 +57,7 @@ void LineView::indexPairs() const
     m_indexed = true;
 }
 
-bool LineView::has(const char* key) const
+bool LineView::hasText(const char* key) const
 {
     if (!key[0])
         return true;

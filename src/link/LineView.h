@@ -30,7 +30,17 @@ public:
     // True when key occurs anywhere in the line.
     bool has(QByteArrayView key) const;
     // The same for a C text, which need not be measured when a pair of it is missing.
-    bool has(const char* key) const;
+    bool has(const char* key) const
+    {
+        // Most keys are told absent by their first pair: that test is made here.
+        if (key[0] && key[1]) {
+            if (!m_indexed)
+                indexPairs();
+            if (!mayHoldPair(static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1])))
+                return false;
+        }
+        return hasText(key);
+    }
     // Where key first occurs, or -1.
     qsizetype find(QByteArrayView key) const { return m_text.indexOf(key); }
     // The byte at i; NUL before the start or past the end.
@@ -53,6 +63,7 @@ private:
         return (m_pairs[slot >> 6] >> (slot & 63)) & 1u;
     }
     void indexPairs() const;
+    bool hasText(const char* key) const;
     // The search proper, once every pair of the key is known to be in the line.
     bool search(const char* key, qsizetype size) const;
 
