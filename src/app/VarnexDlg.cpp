@@ -310,9 +310,13 @@ bool CVarnexDlg::OnInitDialog()
 
     // 14. The port list.
     ComboResetContent(kComboPort);
+    // The device path of each port as ComPortDevicePath gives it, the settings read once
+    // for all of them rather than once a port.
+    const QStringList setPaths = CRegSetting().GetComPaths(kPortCount);
     for (int n = 1; n <= kPortCount; ++n) {
         const int index = ComboAddString(kComboPort, QStringLiteral("COM%1").arg(n));
-        m_cboPort->setItemData(index, ComPortDevicePath(n), Qt::ToolTipRole);
+        const QString& setPath = setPaths.at(n - 1);
+        m_cboPort->setItemData(index, setPath.isEmpty() ? ComPortTablePath(n) : setPath, Qt::ToolTipRole);
     }
 
     // 15. Icons of the login and change-password buttons.

@@ -227,6 +227,18 @@ QString CRegSetting::GetComPath(int n)
     return path.startsWith(u'/') ? path : QString();
 }
 
+QStringList CRegSetting::GetComPaths(int last)
+{
+    QStringList paths;
+    const bool open = OpenKey(QLatin1String(kKeyPath)) == kSuccess;
+    for (int n = 1; n <= last; ++n) {
+        const QString path = open ? textOf(m_hKey->value(QStringLiteral("COMPATH%1").arg(n))) : QString();
+        paths.append(path.startsWith(u'/') ? path : QString());
+    }
+    CloseKey();
+    return paths;
+}
+
 void CRegSetting::SetComPath(int n, const QString& path)
 {
     SetStringValue(path, QLatin1String(kKeyPath), QStringLiteral("COMPATH%1").arg(n));

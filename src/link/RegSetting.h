@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QSettings;
@@ -108,6 +109,8 @@ public:
     // table; only an absolute path counts, anything else reads as empty.
     QString GetComPath(int n);
     void SetComPath(int n, const QString& path);
+    // GetComPath of ports 1 to last (element n - 1 for port n), the settings read once.
+    QStringList GetComPaths(int last);
 
 private:
     QString textOr(const char* valueName, const char* def);

@@ -55,6 +55,29 @@ void CListCtrl::setReportHeader(QHeaderView* header)
 
 // ---- columns ----
 
+CListCtrl::ColumnBatch::ColumnBatch(CListCtrl& list)
+    : m_list(list)
+{
+    ++m_list.m_columnBatches;
+}
+
+CListCtrl::ColumnBatch::~ColumnBatch()
+{
+    if (--m_list.m_columnBatches == 0 && m_list.m_geometriesPending) {
+        m_list.m_geometriesPending = false;
+        m_list.updateGeometries();
+    }
+}
+
+void CListCtrl::updateGeometries()
+{
+    if (m_columnBatches > 0) {
+        m_geometriesPending = true;
+        return;
+    }
+    QTableWidget::updateGeometries();
+}
+
 int CListCtrl::InsertColumn(int column, const QString& heading, int format, int width, int subItem)
 {
     Q_UNUSED(subItem);

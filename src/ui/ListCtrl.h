@@ -57,6 +57,21 @@ public:
     bool SetColumnHeading(int column, const QString& heading);
     int GetColumnFormat(int column) const; // LVCFMT_*; -1 for a column that does not exist
 
+    // While one lives, inserting columns and rows leaves the list's layout (heading height,
+    // scroll ranges) for it to do once at its end: Qt measures every heading anew for
+    // each column added, which made building a wide table quadratic.
+    class ColumnBatch
+    {
+    public:
+        explicit ColumnBatch(CListCtrl& list);
+        ~ColumnBatch();
+        ColumnBatch(const ColumnBatch&) = delete;
+        ColumnBatch& operator=(const ColumnBatch&) = delete;
+
+    private:
+        CListCtrl& m_list;
+    };
+
     // Rows. InsertItem puts a row at row (the end when row is past it) with text in
     // column 0 and the image of the image list (-1: none); it returns the row's index,
     // or -1 for a negative row. Insert the columns first: a list without columns has no
@@ -117,6 +132,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
 
 private:
     enum Role { ImageRole = Qt::UserRole + 100, DataRole, StateRole };
@@ -128,4 +144,6 @@ private:
 
     QList<QIcon> m_images;
     unsigned m_nExStyle = 0;
+    int m_columnBatches = 0;
+    bool m_geometriesPending = false;
 };

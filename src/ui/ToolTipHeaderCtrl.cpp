@@ -68,13 +68,21 @@ bool CToolTipHeaderCtrl::AddItemTip(int item, const QString& text, int format)
     const int left = sectionPosition(item);
     const int right = left + sectionSize(item);
     const int textWidth = fontMetrics().horizontalAdvance(text);
-    m_tools.insert(item + 1, { text, TipRect(left, right, height(), textWidth, format, clientRight()) });
+    m_tools.insert(item + 1, { text, TipRect(left, right, height(), textWidth, format, clientRight()), m_moves });
     return true;
 }
 
 void CToolTipHeaderCtrl::UpdateTipRects()
 {
-    if (m_tools.isEmpty())
+    ++m_moves;
+}
+
+void CToolTipHeaderCtrl::placeTools() const
+{
+    bool stale = false;
+    for (const Tool& tool : std::as_const(m_tools))
+        stale = stale || tool.placedAt != m_moves;
+    if (!stale)
         return;
     const int scroll = offset();
     const int edge = clientRight();
@@ -83,11 +91,12 @@ void CToolTipHeaderCtrl::UpdateTipRects()
         const int item = logicalIndex(position);
         const int size = sectionSize(item);
         auto tool = m_tools.find(item + 1);
-        if (tool != m_tools.end()) {
+        if (tool != m_tools.end() && tool->placedAt != m_moves) {
             const QString heading = AnsiPrefix(model()->headerData(item, orientation()).toString(), 79);
             const QRect rect
                 = TipRect(x, x + size, height(), fontMetrics().horizontalAdvance(heading), headingFormat(item), edge);
             tool->rect = rect.isEmpty() ? QRect() : rect.translated(scroll, 0);
+            tool->placedAt = m_moves;
         }
         x += size;
     }
@@ -95,6 +104,7 @@ void CToolTipHeaderCtrl::UpdateTipRects()
 
 int CToolTipHeaderCtrl::ToolAt(const QPoint& viewportPos) const
 {
+    placeTools();
     const int x = viewportPos.x() + offset();
     for (auto it = m_tools.cbegin(); it != m_tools.cend(); ++it) {
         const QRect& r = it->rect;
@@ -111,6 +121,7 @@ QString CToolTipHeaderCtrl::ToolText(int id) const
 
 QRect CToolTipHeaderCtrl::ToolRect(int id) const
 {
+    placeTools();
     return m_tools.value(id).rect;
 }
 
@@ -125,7 +136,7 @@ bool CToolTipHeaderCtrl::viewportEvent(QEvent* event)
         event->ignore();
         return true;
     }
-    const QRect r = m_tools.value(id).rect;
+    const QRect r = ToolRect(id);
     QToolTip::showText(help->globalPos(), PlainToolTip(ToolText(id)), viewport(),
         QRect(r.left() - offset(), 0, r.width(), viewport()->height()));
     return true;

@@ -19,7 +19,9 @@ public:
     // False for a column that does not exist.
     bool AddItemTip(int item, const QString& text, int format);
     // Recomputes the area of every tool from the columns' places, widths, headings and
-    // alignments and the list's horizontal scroll position.
+    // alignments and the list's horizontal scroll position. The work waits until an area
+    // is asked for: a table being built moves its headings once per column, and
+    // measuring every heading each time cost more than building the table.
     void UpdateTipRects();
 
     // The tools: area in header coordinates (unscrolled); an empty area shows no tip.
@@ -41,11 +43,15 @@ private:
     struct Tool {
         QString text;
         QRect rect;
+        quint64 placedAt = 0; // m_moves when rect was last worked out
     };
 
     int headingFormat(int item) const;
     int clientRight() const;
+    // Works out the areas of the tools placed before the latest UpdateTipRects.
+    void placeTools() const;
 
     QAbstractItemView* m_list;
-    QMap<int, Tool> m_tools;
+    mutable QMap<int, Tool> m_tools;
+    quint64 m_moves = 0; // UpdateTipRects calls so far
 };

@@ -41,6 +41,19 @@ TEST_F(RegSettingTest, FileLivesUnderXdgConfigHome)
     EXPECT_EQ(CRegSetting::SettingsFilePath(), m_home.path() + "/ZYR7300LINK/settings.ini");
 }
 
+TEST_F(RegSettingTest, ComPathsReadTogetherMatchOneByOne)
+{
+    store("COMPATH1", "/dev/ttyUSB0");
+    store("COMPATH2", "ttyUSB1"); // not absolute: reads as empty
+    store("COMPATH4", "/dev/pts/7");
+    CRegSetting reg;
+    const QStringList paths = reg.GetComPaths(5);
+    ASSERT_EQ(paths.size(), 5);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(paths.at(n - 1), reg.GetComPath(n)) << n;
+    EXPECT_EQ(paths, QStringList({ "/dev/ttyUSB0", "", "", "/dev/pts/7", "" }));
+}
+
 TEST_F(RegSettingTest, FirstStartOnEmptyStoreGivesDefaults)
 {
     CRegSetting reg;

@@ -3,7 +3,9 @@
 #include "WidgetInput.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <gmock/gmock.h>
+#include <optional>
 
 namespace
 {
@@ -152,4 +154,35 @@ TEST_F(PhoneList, ImagesShowFromTheImageListAndSubItemImagesOnlyWhenAsked)
 
     list.SetItemImage(0, -1);
     EXPECT_TRUE(list.item(0, 0)->icon().isNull());
+}
+
+// A table built in a column batch is laid out, once the batch ends, as one built column
+// by column: the same heading before it is ever shown (pages size their hidden lists from
+// it), the same viewport and scroll ranges once shown.
+TEST(ListCtrlColumnBatch, LaysOutAsColumnByColumnOnceItEnds)
+{
+    const auto build = [](CListCtrl& list, bool batched) {
+        list.resize(300, 200);
+        std::optional<CListCtrl::ColumnBatch> batch;
+        if (batched)
+            batch.emplace(list);
+        for (int c = 0; c < 12; ++c)
+            list.InsertColumn(
+                c, c == 5 ? QStringLiteral("Two\nlines") : QStringLiteral("Col%1").arg(c), LVCFMT_LEFT, 50);
+        for (int r = 0; r < 30; ++r)
+            list.InsertItem(r, QString::number(r));
+    };
+    CListCtrl plain;
+    CListCtrl batched;
+    build(plain, false);
+    build(batched, true);
+    EXPECT_GT(plain.horizontalHeader()->height(), plain.fontMetrics().height());
+    EXPECT_EQ(batched.horizontalHeader()->geometry(), plain.horizontalHeader()->geometry());
+    EXPECT_EQ(batched.viewport()->geometry().top(), plain.viewport()->geometry().top());
+    for (CListCtrl* list : { &plain, &batched })
+        list->show();
+    EXPECT_EQ(batched.viewport()->geometry(), plain.viewport()->geometry());
+    EXPECT_EQ(batched.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
+    EXPECT_EQ(batched.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+    EXPECT_EQ(batched.GetCountPerPage(), plain.GetCountPerPage());
 }

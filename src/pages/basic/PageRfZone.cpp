@@ -302,9 +302,12 @@ bool CPageRfZone::OnInitDialog()
     // Sensor table: fixed rows, each the device's sensor of that index.
     m_listSensors->SetExtendedStyle(m_listSensors->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     m_listSensors->SetImageList(images);
-    for (int c = 0; c < kSensorColumns; ++c) {
-        const QString key = c < 20 ? QStringLiteral("LIST0C%1").arg(c) : QStringLiteral("STATE_COL%1").arg(c - 20);
-        m_listSensors->InsertColumnWithTip(c, m_ini.GetString(key, section), LVCFMT_LEFT, kSensorWidths[c]);
+    {
+        const CListCtrl::ColumnBatch batch(*m_listSensors);
+        for (int c = 0; c < kSensorColumns; ++c) {
+            const QString key = c < 20 ? QStringLiteral("LIST0C%1").arg(c) : QStringLiteral("STATE_COL%1").arg(c - 20);
+            m_listSensors->InsertColumnWithTip(c, m_ini.GetString(key, section), LVCFMT_LEFT, kSensorWidths[c]);
+        }
     }
     for (int r = 0; r < kSensorRows; ++r) {
         m_listSensors->InsertItem(r, QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0')), -1);

@@ -67,11 +67,14 @@ kit::TableSpec numberTable()
 void buildMaskList(CXListCtrl& list, CIniFile& ini, const char* headingKey, const QString& rowLabel)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    list.InsertColumn(
-        0, ini.GetString(QString::fromLatin1(headingKey), QString::fromLatin1(kSection)), LVCFMT_LEFT, kMaskWidths[0]);
-    for (int k = 1; k <= P::kPhoneCount; ++k)
-        list.InsertColumn(k, QStringLiteral("Cs%1").arg(k - 1), LVCFMT_LEFT, kMaskWidths[k]);
-    list.InsertItem(0, rowLabel);
+    {
+        const CListCtrl::ColumnBatch batch(list);
+        list.InsertColumn(0, ini.GetString(QString::fromLatin1(headingKey), QString::fromLatin1(kSection)), LVCFMT_LEFT,
+            kMaskWidths[0]);
+        for (int k = 1; k <= P::kPhoneCount; ++k)
+            list.InsertColumn(k, QStringLiteral("Cs%1").arg(k - 1), LVCFMT_LEFT, kMaskWidths[k]);
+        list.InsertItem(0, rowLabel);
+    }
     list.setFixedHeight(
         list.horizontalHeader()->sizeHint().height() + list.verticalHeader()->length() + 2 * list.frameWidth() + 20);
 }

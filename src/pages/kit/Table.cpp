@@ -79,6 +79,7 @@ void buildTable(CListCtrl& list, CIniFile& ini, const TableSpec& spec)
             images.append(icon(id));
         list.SetImageList(images);
     }
+    const CListCtrl::ColumnBatch batch(list);
     int column = 0;
     for (const Column& c : spec.columns) {
         addColumn(list, spec, column, heading(ini, spec, c.key), c.format, c.width);

@@ -114,12 +114,15 @@ bool CPageExtHumi::OnInitDialog()
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kOwnSection)));
     m_listSensors->SetExtendedStyle(m_listSensors->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
     m_listSensors->SetImageList({ kit::icon(kIconSensor) });
-    for (int c = 0; c < kColumnCount; ++c) {
-        const QString key = QStringLiteral("LISTC%1").arg(c);
-        const QString section = QString::fromLatin1(c == kColReading ? kOwnSection : kSection);
-        m_listSensors->InsertColumn(c, m_ini.GetString(key, section), LVCFMT_LEFT, 60);
+    {
+        const CListCtrl::ColumnBatch batch(*m_listSensors);
+        for (int c = 0; c < kColumnCount; ++c) {
+            const QString key = QStringLiteral("LISTC%1").arg(c);
+            const QString section = QString::fromLatin1(c == kColReading ? kOwnSection : kSection);
+            m_listSensors->InsertColumn(c, m_ini.GetString(key, section), LVCFMT_LEFT, 60);
+        }
+        m_listSensors->InsertItem(0, QStringLiteral("0"), 0);
     }
-    m_listSensors->InsertItem(0, QStringLiteral("0"), 0);
     SetDlgItemAccessibleName(kList, GetDlgItemText(kGroup));
     m_listSensors->setFixedHeight(m_listSensors->horizontalHeader()->sizeHint().height()
         + m_listSensors->verticalHeader()->length() + 2 * m_listSensors->frameWidth() + 24);
