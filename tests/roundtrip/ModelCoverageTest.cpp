@@ -11,58 +11,6 @@
 // means the model lacks its line.
 #include "TestText.h"
 #include "pages/SimWindow.h"
-#include "pages/basic/PageAlarmParams.h"
-#include "pages/basic/PageAllSms.h"
-#include "pages/basic/PageH31Oled.h"
-#include "pages/basic/PageH42Host.h"
-#include "pages/basic/PageMainParams.h"
-#include "pages/basic/PageModem.h"
-#include "pages/basic/PageRfZone.h"
-#include "pages/basic/PageServer.h"
-#include "pages/basic/PageSos.h"
-#include "pages/basic/PageSysPrio.h"
-#include "pages/basic/PageSystem.h"
-#include "pages/basic/PageUart0.h"
-#include "pages/io/PageCounter.h"
-#include "pages/io/PageDinAlarm.h"
-#include "pages/io/PageDinCt.h"
-#include "pages/io/PageDinParams.h"
-#include "pages/io/PageDinSetup.h"
-#include "pages/io/PageGPIO.h"
-#include "pages/io/PageIoNames.h"
-#include "pages/io/PageOutputLink.h"
-#include "pages/io/PagePriotab.h"
-#include "pages/links/PageComm2.h"
-#include "pages/links/PageEmail.h"
-#include "pages/links/PageEthNet.h"
-#include "pages/links/PageGPRS.h"
-#include "pages/links/PageGPS.h"
-#include "pages/links/PageHttp.h"
-#include "pages/links/PageMbusParams.h"
-#include "pages/links/PageMmsEmail.h"
-#include "pages/links/PageMqttEvents.h"
-#include "pages/links/PageWfi.h"
-#include "pages/links/PageWifiAp.h"
-#include "pages/links/PageZyrIO.h"
-#include "pages/sensors/PageADName.h"
-#include "pages/sensors/PageADSms.h"
-#include "pages/sensors/PageAdcCfg.h"
-#include "pages/sensors/PageAdcExt.h"
-#include "pages/sensors/PageAinprio.h"
-#include "pages/sensors/PageBattery.h"
-#include "pages/sensors/PageBuzzer.h"
-#include "pages/sensors/PageExtHumi.h"
-#include "pages/sensors/PageExtTemp.h"
-#include "pages/sensors/PageHumidity.h"
-#include "pages/sensors/PageISensorName.h"
-#include "pages/sensors/PageTemp.h"
-#include "tools/PageComm.h"
-#include "tools/PageEvents.h"
-#include "tools/PageInterlock.h"
-#include "tools/PageMTimer.h"
-#include "tools/PageUserCmd.h"
-#include "tools/VarMonitorDlg.h"
-#include "tools/WeekTimerPage.h"
 #include "ui/ListCtrl.h"
 
 #include <QAbstractButton>
@@ -281,7 +229,6 @@ protected:
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_work.path()));
 
-        registerAll();
         startOnSim([this] { return m_output.contains("DUMPR END"); });
         QList<QPair<QString, CDialog*>> owners { { QStringLiteral("CVarnexDlg"), m_dlg.get() } };
         for (const PageInfo& info : pagetables::kPages) {
@@ -295,63 +242,6 @@ protected:
         for (const auto& [name, dialog] : owners)
             addProbes(m_probes, name, dialog, widgets);
         track();
-    }
-
-    static void registerAll()
-    {
-        PageRegistry::Register<CPageServer>(PageId::Server);
-        PageRegistry::Register<CPageMainParams>(PageId::MainParams);
-        PageRegistry::Register<CPageInterlock>(PageId::Interlock);
-        PageRegistry::Register<CPageMTimer>(PageId::MTimer);
-        PageRegistry::Register<CWeekTimerPage>(PageId::WeekTimer);
-        PageRegistry::Register<CPageUserCmd>(PageId::UserCmd);
-        PageRegistry::Register<CPageEvents>(PageId::Events);
-        PageRegistry::Register<CPageComm>(PageId::Comm);
-        PageRegistry::Register<CVarMonitorDlg>(PageId::VarMonitor);
-        PageRegistry::Register<CPageWfi>(PageId::Wfi);
-        PageRegistry::Register<CPageWifiAp>(PageId::WifiAp);
-        PageRegistry::Register<CPageEthNet>(PageId::EthNet);
-        PageRegistry::Register<CPageComm2>(PageId::Comm2);
-        PageRegistry::Register<CPageEmail>(PageId::Email);
-        PageRegistry::Register<CPageMmsEmail>(PageId::MmsEmail);
-        PageRegistry::Register<CPageAllSms>(PageId::AllSms);
-        PageRegistry::Register<CPageSysPrio>(PageId::SysPrio);
-        PageRegistry::Register<CPageSystem>(PageId::System);
-        PageRegistry::Register<CPageSos>(PageId::Sos);
-        PageRegistry::Register<CPageUart0>(PageId::Uart0);
-        PageRegistry::Register<CPageAlarmParams>(PageId::AlarmParams);
-        PageRegistry::Register<CPageModem>(PageId::Modem);
-        PageRegistry::Register<CPageDinSetup>(PageId::DinSetup);
-        PageRegistry::Register<CPageDinParams>(PageId::DinParams);
-        PageRegistry::Register<CPagePriotab>(PageId::Priotab);
-        PageRegistry::Register<CPageDinAlarm>(PageId::DinAlarm);
-        PageRegistry::Register<CPageGPIO>(PageId::GPIO);
-        PageRegistry::Register<CPageBuzzer>(PageId::Buzzer);
-        PageRegistry::Register<CPageBattery>(PageId::Battery);
-        PageRegistry::Register<CPageTemp>(PageId::Temp);
-        PageRegistry::Register<CPageHumidity>(PageId::Humidity);
-        PageRegistry::Register<CPageISensorName>(PageId::ISensorName);
-        PageRegistry::Register<CPageExtTemp>(PageId::ExtTemp);
-        PageRegistry::Register<CPageExtHumi>(PageId::ExtHumi);
-        PageRegistry::Register<CPageMqttEvents>(PageId::MqttEvents);
-        PageRegistry::Register<CPageMbusParams>(PageId::MbusParams);
-        PageRegistry::Register<CPageH31Oled>(PageId::H31Oled);
-        PageRegistry::Register<CPageH42Host>(PageId::H42Host);
-        PageRegistry::Register<CPageRfZone>(PageId::RfZone);
-        PageRegistry::Register<CPageGPRS>(PageId::GPRS);
-        PageRegistry::Register<CPageZyrIO>(PageId::ZyrIO);
-        PageRegistry::Register<CPageHttp>(PageId::Http);
-        PageRegistry::Register<CPageGPS>(PageId::GPS);
-        PageRegistry::Register<CPageAinprio>(PageId::Ainprio);
-        PageRegistry::Register<CPageADName>(PageId::ADName);
-        PageRegistry::Register<CPageADSms>(PageId::ADSms);
-        PageRegistry::Register<CPageAdcCfg>(PageId::AdcCfg);
-        PageRegistry::Register<CPageAdcExt>(PageId::AdcExt);
-        PageRegistry::Register<CPageCio>(PageId::Cio);
-        PageRegistry::Register<CPageCounter>(PageId::Counter);
-        PageRegistry::Register<CPageDinCt>(PageId::DinCt);
-        PageRegistry::Register<CPageDinName>(PageId::DinName);
-        PageRegistry::Register<CPageDoutName>(PageId::DoutName);
     }
 
     // Everything read afresh.
