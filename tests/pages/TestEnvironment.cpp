@@ -1,6 +1,8 @@
 // Every page test runs with XDG_CONFIG_HOME in a temporary folder, so nothing touches the
 // user's settings, and in a temporary current folder holding the language file as the
 // program ships it (the fragments of res/lang joined), so pages show their real captions.
+#include "LanguageFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +24,8 @@ public:
         ASSERT_TRUE(m_config->isValid() && m_work->isValid());
         setenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit().constData(), 1);
 
-        const QDir fragments(QString::fromLocal8Bit(qgetenv("GWX_SOURCE")) + QStringLiteral("/res/lang"));
-        QByteArray joined;
-        for (const QString& name : fragments.entryList({ QStringLiteral("*.ini") }, QDir::Files, QDir::Name)) {
-            QFile part(fragments.filePath(name));
-            ASSERT_TRUE(part.open(QIODevice::ReadOnly));
-            joined += "\n" + part.readAll();
-        }
+        const QByteArray joined = testkit::joinedLanguageFile();
+        ASSERT_FALSE(joined.isEmpty());
         QFile out(m_work->filePath(QStringLiteral("gsm.ini")));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(joined);

@@ -9,6 +9,7 @@
 // golden file; GWX_UPDATE_GOLDEN=1 rewrites it. Review a change of it: a control that
 // falls out of the map lost its reader, a blank control a page fills from the device
 // means the model lacks its line.
+#include "LanguageFile.h"
 #include "TestText.h"
 #include "pages/SimWindow.h"
 #include "ui/ListCtrl.h"
@@ -216,13 +217,8 @@ protected:
         // The pages take their captions, combo items and type texts from the language
         // file as the program ships it (the fragments of res/lang joined), beside them.
         ASSERT_TRUE(m_work.isValid());
-        const QDir fragments(QString::fromLocal8Bit(qgetenv("GWX_SOURCE")) + QStringLiteral("/res/lang"));
-        QByteArray joined;
-        for (const QString& name : fragments.entryList({ QStringLiteral("*.ini") }, QDir::Files, QDir::Name)) {
-            QFile part(fragments.filePath(name));
-            ASSERT_TRUE(part.open(QIODevice::ReadOnly));
-            joined += "\n" + part.readAll();
-        }
+        const QByteArray joined = testkit::joinedLanguageFile();
+        ASSERT_FALSE(joined.isEmpty());
         QFile out(m_work.filePath(QStringLiteral("gsm.ini")));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
         out.close();
