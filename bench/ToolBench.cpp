@@ -194,7 +194,9 @@ BENCHMARK(BM_FullReadAgainstWire)->UseManualTime()->Iterations(1)->Unit(benchmar
 // most 2x the time, 1.5x the memory. Medians of several starts, taken in turns.
 void BM_StartUpAndMemory(benchmark::State& state)
 {
-    const int starts = 5;
+    // Fifteen: a start takes about a tenth of a second, so fewer medians move with the
+    // load of the machine more than with a change of the program.
+    const int starts = 15;
     std::vector<double> toolMs, bareMs, toolKb, bareKb;
     for (auto _ : state) {
         for (int i = 0; i < starts; ++i) {
