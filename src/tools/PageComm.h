@@ -17,9 +17,7 @@
 #include <functional>
 
 class CDebugToolDlg;
-class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 
 // The infrared toggle's next command: 1 switches the light on. Program-wide, like the
 // device's own state it mirrors.
