@@ -24,6 +24,9 @@ public:
     void RequestFullRead() override;
     ReceiveState Receive() const override;
     void ClearReceiveFlags() override;
+    void ShowProgress(int maximum, int position) override;
+    void EndProgress() override;
+    void SetStatusText(const QString& text) override;
 
 private:
     CVarnexDlg& m_window;

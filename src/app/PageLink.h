@@ -1,14 +1,15 @@
 // What a page may ask of the main window when it talks to the device, and no more: send
 // a line and wait for its acknowledgement, write without waiting, hold the device for
-// one operation, disable its own Save buttons for a while, ask for a full read, and look
-// at the receive path's flags and counters. Pages hold a PageLink instead of the main
-// window or its serial port, so a page test can put a recording link in its place and
-// run without a device.
+// one operation, disable its own Save buttons for a while, ask for a full read, look
+// at the receive path's flags and counters, and show a transfer's progress and status. Pages hold a PageLink instead of
+// the main window or its serial port, so a page test can put a recording link in its place and run without a device.
 #pragma once
 
 #include "app/PagePattern.h"
 
 #include <QByteArrayView>
+
+class QString;
 
 // Flags the receive path sets from device lines that some pages wait on (the file
 // upload's handshake), and the count of received bytes the comm tool shows.
@@ -17,6 +18,7 @@ struct ReceiveState {
     int m_bUploadOk = 0; // "FILEUPL OK"
     int m_bCmdErr = 0; // "CMD ERR"
     int m_bRecvOk = 0; // "+RECV:"
+    int m_bAcked = 0; // "CMD OK", "CMD ERR" or "Please wait": the flag the send waits use
     int m_nRxTotal = 0; // bytes received since the counter was last cleared
 };
 
@@ -45,10 +47,18 @@ public:
     // A full read of the device is started once the events now queued are handled.
     virtual void RequestFullRead() = 0;
 
-    // What the receive path has seen, as of now; the flags are cleared before an
-    // exchange that waits on them.
+    // What the receive path has seen, as of now; the flags (the acknowledgement
+    // included) are cleared before an exchange that waits on them.
     virtual ReceiveState Receive() const = 0;
     virtual void ClearReceiveFlags() = 0;
+
+    // A long transfer's progress in the main window's progress popup: the popup shown,
+    // its bar at position of 0 .. maximum; the popup hides itself on its own count.
+    // EndProgress gives the bar back to the popup's own stepping.
+    virtual void ShowProgress(int maximum, int position) = 0;
+    virtual void EndProgress() = 0;
+    // The main window's status line.
+    virtual void SetStatusText(const QString& text) = 0;
 };
 
 // The main window's link, or none while no main window exists.

@@ -8,6 +8,27 @@ bool isBlank(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
+
+// The digits from i on, saturated just past the int range; keeps the loop bounded.
+long long digitsFrom(QByteArrayView text, qsizetype i)
+{
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    return value;
+}
+
+int clampToInt(long long value)
+{
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
 } // namespace
 
 int DecimalValue(QByteArrayView text)
@@ -21,17 +42,11 @@ int DecimalValue(QByteArrayView text)
         negative = text[i] == '-';
         ++i;
     }
-    long long value = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1; // saturate; keeps the loop bounded
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    const long long value = digitsFrom(text, i);
+    return clampToInt(negative ? -value : value);
+}
+
+int LeadingDigitsValue(QByteArrayView text)
+{
+    return clampToInt(digitsFrom(text, 0));
 }

@@ -1,4 +1,4 @@
-// The decimal reading rule the settings store and the device-line readers share.
+// The decimal reading rules the settings store and the device-line readers share.
 #pragma once
 
 #include <QByteArrayView>
@@ -7,3 +7,9 @@
 // does not begin with a number gives 0. Stops at a NUL like the C reader it replaces,
 // and clamps to the int range instead of overflowing.
 int DecimalValue(QByteArrayView text);
+
+// The digits the text starts with, nothing before them: a text that starts with a
+// blank, a sign or anything else that is not a digit gives 0. For the device's indexes
+// and the readers that take "the number at the start" only when a digit stands there;
+// clamps to the int range like DecimalValue.
+int LeadingDigitsValue(QByteArrayView text);

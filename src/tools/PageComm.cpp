@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -182,15 +181,9 @@ CPageComm::CPageComm()
     auto* recvRow = new QHBoxLayout;
     recvRow->addWidget(GetDlgItem(kLabelRecv), 1);
     recvRow->addWidget(GetDlgItem(kCheckAutoClear));
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("upload progress"));
-    m_progress->hide();
-    m_status = new QLabel(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(GetDlgItem(kBtnWave));
     buttons->addWidget(GetDlgItem(kBtnText));
-    buttons->addWidget(m_progress, 1);
-    buttons->addWidget(m_status);
     buttons->addStretch(1);
     buttons->addWidget(GetDlgItem(kBtnClear));
     buttons->addWidget(GetDlgItem(kBtnSend));
@@ -209,6 +202,8 @@ CPageComm::CPageComm()
     MapCommand(kBtnInfrared, &CPageComm::OnInfrared);
     MapCommand(kBtnWave, &CPageComm::OnDownloadWav);
     MapCommand(kBtnText, &CPageComm::OnDownloadFsp);
+    // Precise: a piece's pause must not end early.
+    m_uploadTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_uploadTimer, &QTimer::timeout, this, &CPageComm::OnUploadRound);
     connect(profiles, &QComboBox::activated, this, [this] { OnProfile(); });
 
@@ -509,10 +504,8 @@ void CPageComm::StartUpload(const QString& path, bool text)
     }
     m_bTextUpload = text;
     m_nUploadTotal = 0;
-    m_progress->setRange(0, text ? 0 : int(info.size()));
-    m_progress->setValue(0);
-    m_progress->show();
-    m_status->clear();
+    m_nUploadSize = int(info.size());
+    m_pLink->ShowProgress(m_nUploadSize, 0);
     m_pLink->ClearReceiveFlags();
     if (text)
         m_pLink->Write("%FSPLOAD\r");
@@ -523,35 +516,47 @@ void CPageComm::StartUpload(const QString& path, bool text)
     m_uploadTimer.start(m_nConnectRoundMs);
 }
 
+void CPageComm::Status(const QString& text)
+{
+    m_pLink->SetStatusText(text);
+}
+
 void CPageComm::OnUploadRound()
 {
     const ReceiveState rx = m_pLink->Receive();
     switch (m_upload) {
     case Upload::WaitConnected:
         if (rx.m_bConnected) {
-            m_status->setText(QStringLiteral("SYNC Connected %1").arg(0));
+            Status(QStringLiteral("SYNC Connected %1").arg(0));
+            m_pLink->ShowProgress(m_nUploadSize, 0);
             SendNextBlock();
         } else if (++m_nRound >= 299) {
             EndUpload("DOWNLOAD_SYNC_FAIL", false);
         }
         break;
+    case Upload::SendPieces:
+        SendPiece();
+        break;
     case Upload::WaitReceipt:
-        if (rx.m_bRecvOk || rx.m_bCmdErr) {
-            m_status->setText(QStringLiteral("Sent %1").arg(m_nUploadTotal));
+        // Any answer to the block ends the wait: the acknowledgement was cleared with
+        // the other flags before it, so only this block's can stand here.
+        if (rx.m_bRecvOk || rx.m_bAcked || rx.m_bCmdErr) {
+            Status(QStringLiteral("Sent %1").arg(m_nUploadTotal));
+            m_pLink->ShowProgress(m_nUploadSize, int(m_nUploadTotal));
             if (rx.m_bCmdErr)
                 FinishBlocks(false);
             else
                 SendNextBlock();
         } else if (++m_nRound >= 100) {
-            m_status->setText(QStringLiteral("timeouts"));
+            Status(QStringLiteral("timeouts"));
             FinishBlocks(false);
         }
         break;
     case Upload::WaitDone:
         if (rx.m_bUploadOk) {
-            m_status->setText(QStringLiteral("File upload Ok"));
+            Status(QStringLiteral("File upload Ok"));
             EndUpload(m_bTextUpload ? "DOWNLOAD_TXT_FSP_OK" : "DOWNLOAD_TXT_WAV_OK", true);
-        } else if (rx.m_bCmdErr || ++m_nRound >= 100) {
+        } else if (rx.m_bCmdErr || (m_bTextUpload && rx.m_bAcked) || ++m_nRound >= 100) {
             EndUpload(m_bTextUpload ? "DOWNLOAD_FAIL" : "DOWNLOAD_SYNC_FAIL", false);
         }
         break;
@@ -569,24 +574,39 @@ void CPageComm::SendNextBlock()
         return;
     }
     m_nUploadTotal += block.size();
-    if (!m_bTextUpload)
-        m_progress->setValue(int(m_nUploadTotal));
+    m_pLink->ShowProgress(m_nUploadSize, int(m_nUploadTotal));
     // Every flag is cleared before each block, so an old acknowledgement cannot stand
     // in for this block's receipt.
     m_pLink->ClearReceiveFlags();
-    bool queued = true;
-    if (m_bTextUpload) {
-        queued = m_pLink->Write(wire::format("%s\r", wire::Raw { block }));
-    } else {
-        for (qsizetype at = 0; at < block.size() && queued; at += 32)
-            queued = m_pLink->Write(QByteArrayView(block).sliced(at, std::min<qsizetype>(32, block.size() - at)));
-    }
-    const QByteArray note = wire::format("Write %dBytes\r\n", int(block.size()));
-    AppendReceived(note.constData(), int(note.size()));
-    if (!queued) {
-        EndUpload(m_bTextUpload ? "DOWNLOAD_FAIL" : "DOWNLOAD_SYNC_FAIL", false);
+    m_block = block;
+    m_nPieceAt = 0;
+    SendPiece();
+}
+
+void CPageComm::SendPiece()
+{
+    // A line goes out whole with its CR; a block of the sound file in 32-byte pieces.
+    // Each piece is followed by a pause before the next piece or the receipt wait.
+    if (m_nPieceAt < m_block.size()) {
+        bool queued = true;
+        if (m_bTextUpload) {
+            queued = m_pLink->Write(wire::format("%s\r", wire::Raw { m_block }));
+            m_nPieceAt = m_block.size();
+        } else {
+            const qsizetype size = std::min<qsizetype>(32, m_block.size() - m_nPieceAt);
+            queued = m_pLink->Write(QByteArrayView(m_block).sliced(m_nPieceAt, size));
+            m_nPieceAt += size;
+        }
+        if (!queued) {
+            EndUpload(m_bTextUpload ? "DOWNLOAD_FAIL" : "DOWNLOAD_SYNC_FAIL", false);
+            return;
+        }
+        m_upload = Upload::SendPieces;
+        m_uploadTimer.start(kPieceGapMs);
         return;
     }
+    const QByteArray note = wire::format("Write %dBytes\r\n", int(m_block.size()));
+    AppendReceived(note.constData(), int(note.size()));
     m_upload = Upload::WaitReceipt;
     m_nRound = 0;
     m_uploadTimer.start(m_nReceiptRoundMs);
@@ -599,7 +619,7 @@ void CPageComm::FinishBlocks(bool atEnd)
     if (!atEnd && !m_bTextUpload) {
         // The wave upload stopped early: only a completion already seen counts.
         if (m_pLink->Receive().m_bUploadOk) {
-            m_status->setText(QStringLiteral("File upload Ok"));
+            Status(QStringLiteral("File upload Ok"));
             EndUpload("DOWNLOAD_TXT_WAV_OK", true);
         } else {
             EndUpload("DOWNLOAD_SYNC_FAIL", false);
@@ -618,6 +638,8 @@ void CPageComm::EndUpload(const char* messageKey, bool ok)
     m_uploadTimer.stop();
     m_upload = Upload::Idle;
     m_uploadFile.close();
+    m_block.clear();
+    m_pLink->EndProgress();
     m_pLink->EndTransaction();
     Prompts::instance().message(this, Message(messageKey));
 }

@@ -17,9 +17,7 @@
 #include <functional>
 
 class CDebugToolDlg;
-class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 
 // The infrared toggle's next command: 1 switches the light on. Program-wide, like the
 // device's own state it mirrors.
@@ -107,9 +105,10 @@ public:
 
     void ReadControls();
 
-    // The file uploads. Each runs as a sequence of timed waits on the receive flags, so
-    // the window stays live; while one runs it holds the device link alone.
-    enum class Upload { Idle, WaitConnected, WaitReceipt, WaitDone };
+    // The file uploads. Each runs as a sequence of timed steps (the pauses between
+    // pieces, the waits on the receive flags), so the window stays live; while one runs
+    // it holds the device link alone. Progress and status go to the main window.
+    enum class Upload { Idle, WaitConnected, SendPieces, WaitReceipt, WaitDone };
     void OnDownloadWav();
     void OnDownloadFsp();
     void StartUpload(const QString& path, bool text);
@@ -119,8 +118,8 @@ public:
     // completion (100 of 100 ms).
     int m_nConnectRoundMs = 60;
     int m_nReceiptRoundMs = 100;
-    QProgressBar* m_progress;
-    QLabel* m_status;
+    // The pause after every piece written, so the device takes each one before the next.
+    static constexpr int kPieceGapMs = 2;
 
     QString m_strSend;
     QString m_strSmsNumber;
@@ -149,6 +148,8 @@ private:
     void ShowGroup(std::initializer_list<int> ids, bool show);
     void OnUploadRound();
     void SendNextBlock();
+    void SendPiece();
+    void Status(const QString& text);
     void EndUpload(const char* messageKey, bool ok);
     void FinishBlocks(bool atEnd);
     QString Message(const char* key);
@@ -159,6 +160,9 @@ private:
     QTimer m_uploadTimer;
     int m_nRound = 0;
     qint64 m_nUploadTotal = 0;
+    int m_nUploadSize = 0;
+    QByteArray m_block; // the block being written, piece by piece
+    qsizetype m_nPieceAt = 0;
 
     ChunkDecoder m_decoder;
 };

@@ -121,6 +121,40 @@ TEST(ReadersTest, NumbersReadLikeTheCReadersWithoutOverflow)
     EXPECT_DOUBLE_EQ(kit::leadingDouble(""), 0.0);
 }
 
+// The two decimal rules side by side: the C reader's (blanks and a sign before the
+// digits) for values read "as a number", and the digits alone for the device's indexes
+// that count only when a digit stands first.
+TEST(ReadersTest, LeadingDigitsTakeNoBlankOrSignThatTheNumberReaderTakes)
+{
+    struct Case {
+        const char* text;
+        int number; // DecimalValue
+        int digits; // LeadingDigitsValue
+    };
+    const Case cases[] = {
+        { "1 1", 1, 1 },
+        { " 1 1", 1, 0 },
+        { "\t7", 7, 0 },
+        { "+9 5", 9, 0 },
+        { "-3", -3, 0 },
+        { "09", 9, 9 },
+        { "12ab", 12, 12 },
+        { "x1", 0, 0 },
+        { "", 0, 0 },
+        { "99999999999999", INT_MAX, INT_MAX },
+        { "-99999999999999", INT_MIN, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecimalValue(c.text), c.number) << '"' << c.text << '"';
+        EXPECT_EQ(LeadingDigitsValue(c.text), c.digits) << '"' << c.text << '"';
+    }
+    // a NUL ends the text as it ends a C text
+    EXPECT_EQ(LeadingDigitsValue(QByteArrayView("4\0"
+                                                "5",
+                  3)),
+        4);
+}
+
 TEST(ReadersTest, PaddedMasksReadPadsAsLeadingZeros)
 {
     EXPECT_EQ(kit::padLeft("1FFFF", 8, 'O'), QByteArray("OOO1FFFF"));

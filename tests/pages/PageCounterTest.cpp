@@ -62,44 +62,49 @@ TEST_F(CounterPage, SubKeysFillTheirCounterEdit)
         int edit;
         const char* shown;
     };
+    // The device's form: the sub-key, the counter digit, one separator and the value.
     const Case cases[] = {
-        { "CT 1 120", P::kEditCountTime1, "120" }, { "CT 0 60", P::kEditCountTime0, "60" },
-        { "UN 0 0.50", P::kEditUnit0, "0.50" }, { "UT 1 45", P::kEditUpload1, "45" },
-        { "RPH 1 20", P::kEditHour1, "20" }, { "RPM 0 30", P::kEditMinute0, "30" },
-        { "RPM 1 45", P::kEditMinute1, "45" }, { "VA 0 1234", P::kEditLive0, "1234" },
-        { "UST 1 9 9", P::kEditThreshold1, "9 9" }, // the value runs to the end
-        { "CT 0", P::kEditCountTime0, "" }, // short: an empty value
+        { "CT1 120", P::kEditCountTime1, "120" }, { "CT0 60", P::kEditCountTime0, "60" },
+        { "UN0 0.50", P::kEditUnit0, "0.50" }, { "UT1 45", P::kEditUpload1, "45" }, { "RPH1 20", P::kEditHour1, "20" },
+        { "RPM0 30", P::kEditMinute0, "30" }, { "RPM1 45", P::kEditMinute1, "45" },
+        { "VA0 1234", P::kEditLive0, "1234" }, { "UST1 9 9", P::kEditThreshold1, "9 9" }, // the value runs to the end
+        { "UST0,7", P::kEditThreshold0, "7" }, // any separator
+        { "CT0", P::kEditCountTime0, "" }, // short: an empty value
     };
     for (const Case& c : cases) {
         page.OnRoute(RouteRow::C51, c.text, -1);
         EXPECT_EQ(text(c.edit), c.shown) << c.text;
     }
-    // other counters, short texts and unknown sub-keys change nothing
+    // other counters, a blank before the digit, short texts and unknown sub-keys change
+    // nothing
     QStringList before;
     const int edits[] = { P::kEditCountTime0, P::kEditCountTime1, P::kEditUnit0, P::kEditUpload1, P::kEditHour1,
         P::kEditLive0, P::kEditThreshold1 };
     for (int id : edits)
         before << text(id);
-    for (const char* t : { "CT 2 5", "RPH 2 5", "UN", "RP", "XX 0 1", "" })
+    for (const char* t : { "CT2 5", "RPH2 5", "CT 1 77", "RPH 0 8", "VA 0 1", "UN", "RP", "XX0 1", "" })
         page.ParseCounterKey(t);
     QStringList after;
     for (int id : edits)
         after << text(id);
     EXPECT_EQ(after, before);
 
-    page.ParseCounterKey("AT: 1");
-    EXPECT_EQ(page.IsDlgButtonChecked(P::kChkAutoUpload), 1);
-    page.ParseCounterKey("AT: 0");
-    EXPECT_EQ(page.IsDlgButtonChecked(P::kChkAutoUpload), 0);
-    page.ParseCounterKey("AT: 1");
-    page.ParseCounterKey("AT");
-    EXPECT_EQ(page.IsDlgButtonChecked(P::kChkAutoUpload), 0);
+    struct Switch {
+        const char* text;
+        int checked;
+    };
+    const Switch switches[]
+        = { { "AT 1", 1 }, { "AT 0", 0 }, { "AT:1", 1 }, { "AT: 1", 0 }, { "AT 1", 1 }, { "AT", 0 } };
+    for (const Switch& s : switches) {
+        page.ParseCounterKey(s.text);
+        EXPECT_EQ(page.IsDlgButtonChecked(P::kChkAutoUpload), s.checked) << s.text;
+    }
 }
 
 TEST_F(CounterPage, SaveSendsThirteenLinesThenReloadsKeepingTheLiveCounts)
 {
     fill();
-    page.ParseCounterKey("VA 1 77");
+    page.ParseCounterKey("VA1 77");
     page.GetDlgItemAs<QAbstractButton>(P::kBtnSave)->click();
     QApplication::processEvents();
     EXPECT_TRUE(testkit::matchesGolden(link.takeLog().join('\n').toUtf8() + '\n', "pages/CPageCounter/save.txt"));

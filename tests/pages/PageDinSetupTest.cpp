@@ -150,10 +150,18 @@ TEST_F(DinSetupPage, FlagsAtByteTwoOrThree)
         const char* flag;
     };
     const Case cases[] = {
-        { "3 1", 3, "O" }, { "3 0", 3, "X" }, { "3 x", 3, "X" }, { "03,1", 3, "O" }, { "03 1", 3, "O" },
+        { "3 1", 3, "O" },
+        { "3 0", 3, "X" },
+        { "3 x", 3, "X" },
+        { "03,1", 3, "O" },
+        { "03 1", 3, "O" },
         { "3,1", 3, "X" }, // byte 1 no blank: the flag is byte 3, past the end
-        { "1 1", 1, "O" }, { "1", 1, "X" }, // a line that ends before its flag: off
+        { "1 1", 1, "O" },
+        { "1", 1, "X" }, // a line that ends before its flag: off
         { "x 1", 0, "O" }, // no number: row 0
+        // a blank or a sign is no digit: row 0, and the flag at byte 3
+        { " 1 0", 0, "X" },
+        { "+2 1", 0, "O" },
     };
     for (const Case& c : cases) {
         page.SetUrgentFlag(c.value);

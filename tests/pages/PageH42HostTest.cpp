@@ -180,21 +180,30 @@ TEST_F(H42Page, TheRemoteControlAnswerEnablesItsSendButton)
     }
 }
 
-TEST_F(H42Page, TheSosAndCallBoxesExcludeEachOther)
+TEST_F(H42Page, AClickOnTheSosOrCallBoxClearsTheOther)
 {
-    auto* sos = page.GetDlgItemAs<QCheckBox>(P::kChkBtnSos);
-    auto* call = page.GetDlgItemAs<QCheckBox>(P::kChkBtnCall);
-    sos->click();
-    EXPECT_TRUE(checked(P::kChkBtnSos));
-    call->click();
-    EXPECT_TRUE(checked(P::kChkBtnCall));
-    EXPECT_FALSE(checked(P::kChkBtnSos));
-    sos->click();
-    EXPECT_TRUE(checked(P::kChkBtnSos));
-    EXPECT_FALSE(checked(P::kChkBtnCall));
-    sos->click();
-    EXPECT_FALSE(checked(P::kChkBtnSos));
-    EXPECT_FALSE(checked(P::kChkBtnCall));
+    struct Case {
+        bool sos, call; // before the click
+        int clicked;
+        bool sosAfter, callAfter;
+    };
+    const Case cases[] = {
+        { false, false, P::kChkBtnSos, true, false },
+        { false, true, P::kChkBtnSos, true, false },
+        { true, false, P::kChkBtnCall, false, true },
+        { true, false, P::kChkBtnSos, false, false }, // both can be cleared
+        // both ticked (as the device may report them): either click clears the other
+        { true, true, P::kChkBtnSos, false, false },
+        { true, true, P::kChkBtnCall, false, false },
+    };
+    for (const Case& c : cases) {
+        page.CheckDlgButton(P::kChkBtnSos, c.sos);
+        page.CheckDlgButton(P::kChkBtnCall, c.call);
+        page.GetDlgItemAs<QCheckBox>(c.clicked)->click();
+        EXPECT_EQ(checked(P::kChkBtnSos), c.sosAfter) << c.sos << c.call << c.clicked;
+        EXPECT_EQ(checked(P::kChkBtnCall), c.callAfter) << c.sos << c.call << c.clicked;
+    }
+    EXPECT_TRUE(link.sent.isEmpty());
 }
 
 TEST_F(H42Page, TheDirectButtonsWriteAtOnceAndTheLearningHintShowsOncePerRun)

@@ -91,7 +91,8 @@ TEST_F(PriotabPage, MasksArePaddedToFourOrEightDigitsAndLongerOnesIgnored)
         EXPECT_EQ(row(c.list, c.row), c.shown) << c.value;
     }
     const QStringList before = all();
-    for (const char* value : { "07 F", "18 F", "99 F", "x8 F", "", "1", "-9 F", "12 10000000F", "12 0000000FF" }) {
+    for (const char* value :
+        { "07 F", "18 F", "99 F", "x8 F", "", "1", "-9 F", "+9 F", " 9 F", "12 10000000F", "12 0000000FF" }) {
         page.SetPriorityMask(value, 0);
         page.SetPriorityMask(value, 1);
     }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <chrono>
 #include <functional>
 
 namespace pagetest
@@ -32,6 +33,15 @@ public:
     QList<QByteArray> sent;
     QList<QByteArray> written;
     int refused = 0; // transactions refused
+    // The last progress and status shown in the main window, and how often the
+    // progress was shown and ended.
+    int progressMaximum = -1;
+    int progressPosition = -1;
+    int progressShown = 0;
+    int progressEnded = 0;
+    QString status;
+    // When each plain write was made.
+    QList<std::chrono::steady_clock::time_point> writtenAt;
 
     AckResult SendLine(QByteArrayView line, int rounds) override
     {
@@ -52,6 +62,7 @@ public:
         if (!portOpen)
             return false;
         written.append(bytes.toByteArray());
+        writtenAt.append(std::chrono::steady_clock::now());
         log.append(QStringLiteral("write %1").arg(QString::fromStdString(testkit::visible(bytes))));
         return true;
     }
@@ -77,7 +88,15 @@ public:
     void PostPageBusy() override { log.append(QStringLiteral("busy")); }
     void RequestFullRead() override { log.append(QStringLiteral("read")); }
     ReceiveState Receive() const override { return receive; }
-    void ClearReceiveFlags() override { receive = ReceiveState { 0, 0, 0, 0, receive.m_nRxTotal }; }
+    void ClearReceiveFlags() override { receive = ReceiveState { .m_nRxTotal = receive.m_nRxTotal }; }
+    void ShowProgress(int maximum, int position) override
+    {
+        progressMaximum = maximum;
+        progressPosition = position;
+        ++progressShown;
+    }
+    void EndProgress() override { ++progressEnded; }
+    void SetStatusText(const QString& text) override { status = text; }
 
     bool InTransaction() const { return m_nDepth > 0; }
     // Takes everything recorded so far.
@@ -87,6 +106,7 @@ public:
         log.clear();
         sent.clear();
         written.clear();
+        writtenAt.clear();
         return out;
     }
 

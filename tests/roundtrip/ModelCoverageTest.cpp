@@ -527,4 +527,25 @@ TEST_F(ModelCoverage, EveryLineOfTheModelIsReadAndEveryFilledControlIsMapped)
     EXPECT_TRUE(testkit::matchesGolden(map, QStringLiteral("e2e/model-coverage.txt")));
 }
 
+// The live states of the full read as the I/O types page shows them: the model's
+// "*IOI:0=1" and "*IOO:1=0" (letter, separator, index, separator, state) give both
+// states of each kind, so a state line the page misreads shows here.
+TEST_F(ModelCoverage, TheFullReadShowsBothLiveStatesOfInputsAndOutputs)
+{
+    CDialog* page = m_dlg->Pages().Dialog(PageId::DinSetup);
+    ASSERT_NE(page, nullptr);
+    auto* inputs = page->GetDlgItemAs<CListCtrl>(1766);
+    auto* outputs = page->GetDlgItemAs<CListCtrl>(1767);
+    ASSERT_TRUE(inputs && outputs);
+    constexpr int kState = 2;
+    QStringList shown;
+    for (int r = 0; r < 4; ++r)
+        shown << inputs->GetItemText(r, kState);
+    for (int r = 0; r < 4; ++r)
+        shown << outputs->GetItemText(r, kState);
+    EXPECT_EQ(shown,
+        QStringList({ "Input 0: closed", "Input 1: open", "Input 2: open", "Input 3: closed", "Output 0: on",
+            "Output 1: off", "Output 2: off", "Output 3: off" }));
+}
+
 } // namespace

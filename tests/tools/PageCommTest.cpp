@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -386,11 +387,72 @@ TEST_F(CommPage, AWaveFileGoesOutIn256ByteBlocksOf32BytePieces)
     EXPECT_EQ(pieces, (QList<qsizetype> { 32, 32, 32, 32, 32, 32, 32, 32, 32, 12 }));
     EXPECT_EQ(sent, data);
     EXPECT_TRUE(view().contains("Write 256Bytes\nWrite 44Bytes\n"));
-    EXPECT_EQ(page.m_progress->value(), 300);
-    EXPECT_EQ(page.m_status->text(), "File upload Ok");
+    // progress and status are the main window's
+    EXPECT_EQ(link.progressMaximum, 300);
+    EXPECT_EQ(link.progressPosition, 300);
+    EXPECT_EQ(link.progressEnded, 1);
+    EXPECT_EQ(link.status, "File upload Ok");
     ASSERT_EQ(prompts.calls().size(), 1);
     EXPECT_EQ(prompts.calls()[0].text, "The sound file is on the device.");
     EXPECT_FALSE(link.InTransaction());
+}
+
+TEST_F(CommPage, EveryPieceIsFollowedByAPause)
+{
+    QTemporaryDir dir;
+    page.StartUpload(writeFile(dir, "tone.wav", pattern(256)), false);
+    link.receive.m_bConnected = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return view().contains("Write 256Bytes"); }));
+    ASSERT_EQ(link.writtenAt.size(), 9);
+    for (qsizetype i = 2; i < link.writtenAt.size(); ++i)
+        EXPECT_GE(link.writtenAt[i] - link.writtenAt[i - 1], std::chrono::milliseconds(2)) << i;
+}
+
+// The receipt wait ends on "+RECV:", on any acknowledgement or on "CMD ERR"; the flags
+// are cleared before each block, so only an answer that came after it counts.
+TEST_F(CommPage, AnyAnswerToABlockEndsItsReceiptWait)
+{
+    QTemporaryDir dir;
+    page.m_nReceiptRoundMs = 10;
+    page.StartUpload(writeFile(dir, "tone.wav", pattern(600)), false);
+    link.receive.m_bAcked = 1; // the opening command's "CMD OK"
+    link.receive.m_bConnected = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 9; }));
+    pagetest::pumpFor(50);
+    EXPECT_EQ(link.written.size(), 9); // the old acknowledgement is no receipt
+
+    link.receive.m_bAcked = 1; // a block answered by "CMD OK" alone
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 17; }));
+    EXPECT_EQ(link.status, "Sent 256");
+    link.receive.m_bRecvOk = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 20; }));
+    EXPECT_EQ(link.status, "Sent 512");
+    link.receive.m_bCmdErr = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !page.IsUploading(); }));
+    EXPECT_EQ(link.status, "Sent 600");
+    ASSERT_EQ(prompts.calls().size(), 1);
+    EXPECT_EQ(prompts.calls()[0].text, "The device did not take the file.");
+}
+
+// After the last line the text upload fails at once on an acknowledgement (or "CMD
+// ERR") that comes before "FILEUPL OK".
+TEST_F(CommPage, TheTextUploadsFinalWaitFailsOnAnAcknowledgement)
+{
+    QTemporaryDir dir;
+    page.m_nReceiptRoundMs = 20;
+    page.StartUpload(writeFile(dir, "texts.txt", "one\n"), true);
+    link.receive.m_bConnected = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 2; }));
+    link.receive.m_bRecvOk = 1;
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return link.written.size() == 3; }));
+    EXPECT_EQ(link.written.last(), "\r");
+    link.receive.m_bAcked = 1;
+    // a completion long after the acknowledgement is too late
+    QTimer::singleShot(1500, &page, [this] { link.receive.m_bUploadOk = 1; });
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !page.IsUploading(); }));
+    ASSERT_EQ(prompts.calls().size(), 1);
+    EXPECT_EQ(prompts.calls()[0].text, "The text file upload failed.");
+    EXPECT_EQ(link.written.value(1), "one\n\r");
 }
 
 TEST_F(CommPage, UnsafeFileNamesAreRefusedBeforeAnythingIsSent)
@@ -446,11 +508,20 @@ protected:
 
 TEST_F(UploadOnSim, AWaveFileReachesTheDevice)
 {
+    // the main window's popup shows the bytes sent
+    QList<std::pair<int, int>> shownProgress;
+    QProgressBar* bar = m_dlg->m_dlgProgress.m_ctlProgress;
+    const QMetaObject::Connection watch = QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        if (m_dlg->m_dlgProgress.isVisible())
+            shownProgress.append({ bar->maximum(), value });
+    });
     const QByteArray data = pattern(700);
     EXPECT_EQ(run(writeFile(m_dir, "alarm 1.wav", data), false), "The sound file is on the device.");
     EXPECT_TRUE(m_device->commands().contains("%mdfile=alarm 1.wav,700,5"));
     EXPECT_EQ(m_device->uploaded(), data);
-    EXPECT_EQ(m_page->m_status->text(), "File upload Ok");
+    EXPECT_EQ(m_dlg->m_stcStatus->text(), "File upload Ok");
+    QObject::disconnect(watch);
+    EXPECT_TRUE(shownProgress.contains(std::pair(700, 700)));
     const QString view = m_page->m_editRecv->toPlainText();
     EXPECT_EQ(view.count("Write 256Bytes\n"), 2);
     EXPECT_EQ(view.count("Write 188Bytes\n"), 1);
@@ -466,7 +537,7 @@ TEST_F(UploadOnSim, ATextFileGoesLineByLine)
     EXPECT_EQ(run(writeFile(m_dir, "texts.txt", "first\r\nsecond\n\nlast"), true), "The text file is on the device.");
     EXPECT_TRUE(m_device->commands().contains("%FSPLOAD"));
     EXPECT_EQ(m_device->uploaded(), "first\nsecond\n\nlast");
-    EXPECT_EQ(m_page->m_status->text(), "File upload Ok");
+    EXPECT_EQ(m_dlg->m_stcStatus->text(), "File upload Ok");
 }
 
 TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
@@ -484,7 +555,7 @@ TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
 
     m_device->uploadFaults = { .cmdErrAfter = 1 };
     EXPECT_EQ(run(path, false), "The device did not take the file.");
-    EXPECT_EQ(m_page->m_status->text(), "Sent 512");
+    EXPECT_EQ(m_dlg->m_stcStatus->text(), "Sent 512");
     EXPECT_EQ(m_device->uploaded(), data.left(512));
 
     m_device->uploadFaults = { .cmdErrAfter = 0 };
@@ -494,6 +565,6 @@ TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
     m_page->m_nReceiptRoundMs = 10;
     m_device->uploadFaults = { .lostReceipt = 0 };
     EXPECT_EQ(run(path, false), "The device did not take the file.");
-    EXPECT_EQ(m_page->m_status->text(), "timeouts");
+    EXPECT_EQ(m_dlg->m_stcStatus->text(), "timeouts");
     EXPECT_FALSE(m_dlg->InTransaction());
 }

@@ -112,15 +112,10 @@ CPageH42Host::CPageH42Host()
     MapCommand(kBtnDelCtrl, &CPageH42Host::OnEraseControl);
     MapCommand(kBtnSendCtrl, &CPageH42Host::OnSendControl);
     MapCommand(kBtnSendAlarm, &CPageH42Host::OnSendHostAlarm);
-    // The host button raises either an SOS alarm or a call, never both.
-    MapCommand(kChkBtnSos, [this] {
-        if (IsDlgButtonChecked(kChkBtnSos))
-            CheckDlgButton(kChkBtnCall, 0);
-    });
-    MapCommand(kChkBtnCall, [this] {
-        if (IsDlgButtonChecked(kChkBtnCall))
-            CheckDlgButton(kChkBtnSos, 0);
-    });
+    // The host button raises either an SOS alarm or a call, never both: a click on one
+    // clears the other, whichever way the clicked box turns.
+    MapCommand(kChkBtnSos, [this] { CheckDlgButton(kChkBtnCall, 0); });
+    MapCommand(kChkBtnCall, [this] { CheckDlgButton(kChkBtnSos, 0); });
 }
 
 bool CPageH42Host::OnInitDialog()

@@ -48,8 +48,9 @@ constexpr kit::Control kControls[] = {
     { .id = P::kChkAutoUpload, .kind = kit::Kind::Check, .key = "AUTMOMODE", .hidden = true },
 };
 
-// Where a sub-key's counter digit and value stand in the text after "$COUNTER_", and
-// the edits of counter 0 and counter 1.
+// Where a sub-key's counter digit and value stand in the text after "$COUNTER_", as
+// characters counted from 1 (the device's "CT1 42": the digit is character 3, the value
+// starts at character 5), and the edits of counter 0 and counter 1.
 struct SubKey {
     const char* key;
     int digitAt;
@@ -68,7 +69,14 @@ constexpr SubKey kSubKeys[] = {
     { "VA", 3, 5, P::kEditLive0, P::kEditLive1 },
     { "UST", 4, 6, P::kEditThreshold0, P::kEditThreshold1 },
 };
+// The automatic upload switch: "AT", one separator, then its digit as character 4.
 constexpr int kAutoUploadDigitAt = 4;
+
+// The byte offset of a character counted from 1.
+constexpr qsizetype offsetOf(int character)
+{
+    return character - 1;
+}
 
 } // namespace
 
@@ -148,13 +156,13 @@ void CPageCounter::ParseCounterKey(QByteArrayView text)
     for (const SubKey& sub : kSubKeys) {
         if (!all.startsWith(sub.key))
             continue;
-        const char digit = value.at(sub.digitAt);
+        const char digit = value.at(offsetOf(sub.digitAt));
         if (digit == '0' || digit == '1')
-            SetDlgItemText(digit == '0' ? sub.edit0 : sub.edit1, wire::decode(value.from(sub.valueAt)));
+            SetDlgItemText(digit == '0' ? sub.edit0 : sub.edit1, wire::decode(value.from(offsetOf(sub.valueAt))));
         return;
     }
     if (all.startsWith("AT"))
-        CheckDlgButton(kChkAutoUpload, value.at(kAutoUploadDigitAt) == '1' ? 1 : 0);
+        CheckDlgButton(kChkAutoUpload, value.at(offsetOf(kAutoUploadDigitAt)) == '1' ? 1 : 0);
 }
 
 void CPageCounter::blank()

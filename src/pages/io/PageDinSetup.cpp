@@ -2,6 +2,7 @@
 
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
+#include "link/Numbers.h"
 #include "link/TextCoding.h"
 #include "pages/io/DinParamsDlg.h"
 #include "pages/kit/Cells.h"
@@ -99,6 +100,13 @@ Lead leadingDigits(QByteArrayView value)
     lead.found = n > 0;
     lead.rest = v.from(n + 1);
     return lead;
+}
+
+// A type cell's value: the digits it starts with (the type texts begin with theirs, a
+// cell after a row edit holds the bare number); 0 when it does not start with a digit.
+int typeValue(const QString& cell)
+{
+    return LeadingDigitsValue(cell.toLatin1());
 }
 
 } // namespace
@@ -267,7 +275,9 @@ void CPageDinSetup::setFlag(int column, QByteArrayView text)
     // A one-digit row and a blank, or a two-digit row and any separator: the flag comes
     // right after the separator. A line that ends before it counts as off.
     const LineView value(text);
-    const int row = kit::leadingInt(value.text());
+    // The row is the digits the value starts with: a blank or a sign before them is
+    // row 0's.
+    const int row = LeadingDigitsValue(value.text());
     const char flag = value.at(1) == ' ' ? value.at(2) : value.at(3);
     kit::setCell(*m_listInputs, row, column, kit::flag(flag == '1'));
 }
@@ -361,9 +371,9 @@ void CPageDinSetup::WriteSettings(int toFile, CStdioFile* file)
     block.Line(flags(wire::format("%%DINSND"), kInSound));
     QByteArray types = wire::format("%%IOTP");
     for (int r = 0; r < kRowCount; ++r)
-        types += wire::format("%d", kit::cellNumber(m_listInputs->GetItemText(r, kInType)));
+        types += wire::format("%d", typeValue(m_listInputs->GetItemText(r, kInType)));
     for (int r = 0; r < kRowCount; ++r)
-        types += wire::format("%d", kit::cellNumber(m_listOutputs->GetItemText(r, kOutType)));
+        types += wire::format("%d", typeValue(m_listOutputs->GetItemText(r, kOutType)));
     block.Line(types + '\r');
     for (int r = 0; r < kRowCount; ++r)
         block.FileOnly(wire::format("%%I%2.2d%s\r", r, wire::name(m_listInputs->GetItemText(r, kInName))));
@@ -396,7 +406,7 @@ void CPageDinSetup::OnEditInput()
     m_inputRows->withRow(m_sender, kRowCount, [this](int r) {
         m_sender.PostPageBusy();
         CDinParamsDlg dlg;
-        dlg.m_nType = kit::cellNumber(m_listInputs->GetItemText(r, kInType));
+        dlg.m_nType = typeValue(m_listInputs->GetItemText(r, kInType));
         dlg.m_bUrgent = kit::isOn(m_listInputs->GetItemText(r, kInUrgent)) ? 1 : 0;
         dlg.m_bSound = kit::isOn(m_listInputs->GetItemText(r, kInSound)) ? 1 : 0;
         dlg.m_bCounter = kit::isOn(m_listInputs->GetItemText(r, kInCounter)) ? 1 : 0;
@@ -424,7 +434,7 @@ void CPageDinSetup::OnEditOutput()
     m_outputRows->withRow(m_sender, kRowCount, [this](int r) {
         m_sender.PostPageBusy();
         CDoutParamsDlg dlg;
-        dlg.m_nType = kit::cellNumber(m_listOutputs->GetItemText(r, kOutType));
+        dlg.m_nType = typeValue(m_listOutputs->GetItemText(r, kOutType));
         dlg.m_strName = m_listOutputs->GetItemText(r, kOutName);
         dlg.m_bTimer = kit::cellNumber(m_listOutputs->GetItemText(r, kOutTimer1)) > 0 ? 1 : 0;
         dlg.m_strTimer1 = m_listOutputs->GetItemText(r, kOutTimer1);

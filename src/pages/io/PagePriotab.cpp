@@ -2,6 +2,7 @@
 
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
+#include "link/Numbers.h"
 #include "pages/io/ScrollRequest.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Readers.h"
@@ -108,7 +109,8 @@ void CPagePriotab::OnRoute(RouteRow row, QByteArrayView text, int index)
 void CPagePriotab::SetPriorityMask(QByteArrayView text, int list)
 {
     const LineView value(text);
-    const int index = kit::leadingInt(value.text().first(qMin<qsizetype>(2, value.size())));
+    // Only digits count: a blank or a sign in front reads as no index at all.
+    const int index = LeadingDigitsValue(value.text().first(qMin<qsizetype>(2, value.size())));
     if (index < kFirstIndex || index >= kFirstIndex + kPhoneCount)
         return;
     // A mask of up to four digits is a 16-bit one, of five to eight a 32-bit one; a
