@@ -49,8 +49,10 @@ TEST_F(AccessibleTexts, EveryLabelIsHeardAsTheTextItShows)
     }
     QStringList wrong;
     for (QLabel* label : labels) {
+        // A label given a name of its own would be heard by that name whatever it
+        // shows later, so that counts even while it shows nothing.
         const QString text = shown(label);
-        if (text.isEmpty())
+        if (text.isEmpty() && label->accessibleName().isEmpty())
             continue;
         const QString name = heard(label);
         if (QString(name).remove(QLatin1Char('&')).trimmed() != text) {
