@@ -2,6 +2,7 @@
 
 #include "app/PageRegistry.h"
 #include "app/Resources.h"
+#include "ui/Colours.h"
 
 #include <QEvent>
 #include <QFile>
@@ -14,21 +15,40 @@ namespace
 constexpr int kPageIdRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
 
+// The bar in the palette's colours, so that a dark palette reads as well as a light one:
+// the folder buttons a gradient of the button colour with the button text, the open one
+// and the chosen item in the highlight (with a text that reads on it: not every palette's
+// highlighted text does); the items the list's text on its base.
+QString navBarStyle(const QPalette& palette)
+{
+    const QColor button = palette.color(QPalette::Button);
+    const QColor buttonText = palette.color(QPalette::ButtonText);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor hover = BlendColours(base, highlight, 0.12);
+    const auto css = [](const QColor& colour) { return colour.name(); };
+    return QStringLiteral(
+        "QToolBox#navBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
+        "  border: 1px solid %3; border-radius: 3px; color: %4; font-weight: bold; padding-left: 2px; }"
+        "QToolBox#navBar::tab:selected { background: %5; border-color: %6; color: %7; }"
+        "QToolBox#navBar QListWidget { background: %8; border: 1px solid %3; border-top: none; }"
+        "QToolBox#navBar QListWidget::item { color: %9; border-radius: 4px; }"
+        "QToolBox#navBar QListWidget::item:hover { background: %10; color: %11; }"
+        "QToolBox#navBar QListWidget::item:selected { background: %5; color: %7; }")
+        .arg(css(button.lighter(106)), css(button.darker(106)), css(BlendColours(button, buttonText, 0.3)),
+            css(buttonText), css(highlight), css(highlight.darker(115)),
+            css(ReadableTextOn(highlight, palette.color(QPalette::HighlightedText))), css(base), css(text), css(hover),
+            css(ReadableTextOn(hover, text)));
+}
+
 } // namespace
 
 NavBar::NavBar(QWidget* parent)
     : QToolBox(parent)
 {
     setObjectName(QStringLiteral("navBar"));
-    setStyleSheet(QStringLiteral(
-        "QToolBox#navBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3f6fa, stop:1 #dfe6ef);"
-        "  border: 1px solid #c4cdd9; border-radius: 3px; color: #1f2d3d; font-weight: bold; padding-left: 2px; }"
-        "QToolBox#navBar::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7d97e2,"
-        "  stop:1 #6d89dd); border-color: #5a74c4; color: white; }"
-        "QToolBox#navBar QListWidget { background: white; border: 1px solid #d5dbe3; border-top: none; }"
-        "QToolBox#navBar QListWidget::item { color: #1f2d3d; border-radius: 4px; }"
-        "QToolBox#navBar QListWidget::item:hover { background: #edf2fb; }"
-        "QToolBox#navBar QListWidget::item:selected { background: #d7e2f6; color: #10203a; }"));
+    setStyleSheet(navBarStyle(palette()));
     setAccessibleName(tr("Pages"));
     connect(this, &QToolBox::currentChanged, this, [this](int folder) {
         if (folder >= 0)

@@ -8,6 +8,7 @@
 #include "platform/PlainText.h"
 #include "platform/Prompts.h"
 #include "platform/Sound.h"
+#include "ui/Colours.h"
 #include "ui/DialogHeader.h"
 #include "ui/HiddenLineList.h"
 #include "ui/MyEdit.h"
@@ -61,6 +62,30 @@ QLabel* bottomLabel(QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("bottomText"));
     return label;
+}
+
+// The top bar in the palette's colours, so that a dark palette reads as well as a light
+// one: the bar on the alternate base with the text drawn on it, the shaded buttons a
+// gradient of the button colour with the button text.
+QString topBarStyle(const QPalette& palette)
+{
+    const QColor button = palette.color(QPalette::Button);
+    const QColor text = palette.color(QPalette::ButtonText);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const auto css = [](const QColor& colour) { return colour.name(); };
+    return QStringLiteral("QWidget#topBar { background: %1; }"
+                          "QWidget#topBar > QLabel { color: %2; }"
+                          "QPushButton#shadedButton { padding: 3px 9px; min-height: 20px; color: %3;"
+                          "  border: 1px solid %4; border-radius: 4px;"
+                          "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6); }"
+                          "QPushButton#shadedButton:hover { border-color: %7;"
+                          "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %8); }"
+                          "QPushButton#shadedButton:pressed { background: %8; }"
+                          "QPushButton#shadedButton:focus { border-color: %7; }"
+                          "QPushButton#shadedButton:disabled { color: %9; }")
+        .arg(css(palette.color(QPalette::AlternateBase)), css(palette.color(QPalette::Text)), css(text),
+            css(BlendColours(button, text, 0.35)), css(button.lighter(112)), css(button.darker(104)), css(highlight),
+            css(BlendColours(button, highlight, 0.2)), css(palette.color(QPalette::Disabled, QPalette::ButtonText)));
 }
 
 } // namespace
@@ -149,16 +174,7 @@ void CVarnexDlg::buildControls()
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("topBar"));
     m_topBar->setAttribute(Qt::WA_StyledBackground);
-    m_topBar->setStyleSheet(
-        QStringLiteral("QWidget#topBar { background: #f5f7fa; }"
-                       "QPushButton#shadedButton { padding: 3px 9px; min-height: 20px; color: #1f2d3d;"
-                       "  border: 1px solid #a3afbf; border-radius: 4px;"
-                       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e2e8f0); }"
-                       "QPushButton#shadedButton:hover { border-color: #6d89dd;"
-                       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d5e0f5); }"
-                       "QPushButton#shadedButton:pressed { background: #c9d7f0; }"
-                       "QPushButton#shadedButton:focus { border-color: #4a67c0; }"
-                       "QPushButton#shadedButton:disabled { color: #98a2ad; }"));
+    m_topBar->setStyleSheet(topBarStyle(palette()));
     auto* bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(8, 6, 8, 6);
     bar->setSpacing(5);

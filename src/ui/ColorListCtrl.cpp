@@ -1,5 +1,7 @@
 #include "ui/ColorListCtrl.h"
 
+#include "ui/Colours.h"
+
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -8,7 +10,9 @@ QMap<int, QColor> g_mapRowColor;
 namespace
 {
 
-// Paints each cell on its row's colour; the text colour stays the list's own.
+// Paints each cell on its row's colour. The row colour is the device tables' own and
+// stays under any palette, so the text keeps the list's colour only where it reads on
+// it (a light stripe under a dark palette takes dark text).
 class RowColorDelegate : public QStyledItemDelegate
 {
 public:
@@ -23,8 +27,14 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const QColor colour = CColorListctrl::RowColor(m_view->verticalHeader()->visualIndex(index.row()));
-        if (colour.isValid())
+        if (colour.isValid()) {
             option->backgroundBrush = colour;
+            // A disabled list keeps its dimmed text.
+            for (const auto group : { QPalette::Active, QPalette::Inactive }) {
+                const QColor text = option->palette.color(group, QPalette::Text);
+                option->palette.setColor(group, QPalette::Text, ReadableTextOn(colour, text));
+            }
+        }
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/DialogHeader.h"
 
+#include "ui/Colours.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -238,7 +240,9 @@ void CDialogHeader::paintEvent(QPaintEvent*)
     painter.setClipRect(clientRect());
     if (!m_hIcon.isNull())
         m_hIcon.paint(&painter, QRect(m_nIconOffset, m_nIconOffset, m_nIconWidth, m_nIconHeight));
-    painter.setPen(Qt::white);
+    // White where it reads on the band; the band's colour stays, so on the default blue
+    // (too light for white) the text is dark.
+    painter.setPen(ReadableTextOn(m_crBack, Qt::white));
     drawText(painter, m_strTitle, TitleFont(), TitleRect());
     drawText(painter, m_strDesc, DescFont(), DescRect());
 }

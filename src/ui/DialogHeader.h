@@ -1,6 +1,7 @@
 // The coloured band across the top of a window: an icon at the left, a bold title and
-// a smaller description line, white on blue. Attaching it to a window makes the window
-// taller by the band's height and moves the window's controls down by as much.
+// a smaller description line, on blue in a text colour that reads on it. Attaching it
+// to a window makes the window taller by the band's height and moves the window's
+// controls down by as much.
 #pragma once
 
 #include <QColor>

@@ -1,9 +1,12 @@
 // Asks for a new device password twice. OK ends the dialog only when both entries are
 // the same and hold digits only; otherwise it stays open with both entries as typed.
-// The entries show masked except while being edited.
+// The entries show masked, even while being typed; each has a label where the language
+// file has a caption for it.
 #pragma once
 
 #include "platform/Dialog.h"
+
+class QLabel;
 
 class CEditPwdDlg : public CDialog
 {
@@ -25,4 +28,8 @@ public:
     QString m_strConfirmPwd;
     // The language file the captions come from.
     QString m_strLanguageFile;
+
+private:
+    QLabel* m_lblNewPwd = nullptr;
+    QLabel* m_lblConfirmPwd = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ui/XListCtrl.h"
 
+#include "ui/Colours.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,7 +11,9 @@ namespace
 {
 
 // Draws each cell itself: its fill, then its text 5 pixels in from the left at the
-// top, in the list's text colour. No selection highlight and no images are drawn.
+// top. No selection highlight and no images are drawn. The fills are the grid's own
+// colours under any palette, so a filled cell's text is picked to read on its fill;
+// an unfilled cell has the list's text on the list's background.
 class CellDelegate : public QStyledItemDelegate
 {
 public:
@@ -28,7 +32,8 @@ public:
         painter->fillRect(rect, fill.isValid() ? QBrush(fill) : option.palette.base());
         rect.translate(5, 0);
         painter->save();
-        painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
+        const QColor text = option.palette.color(QPalette::Active, QPalette::Text);
+        painter->setPen(fill.isValid() ? ReadableTextOn(fill, text) : text);
         painter->setFont(option.font);
         painter->drawText(
             rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());

@@ -76,7 +76,7 @@ TEST(LanguageFragments, EveryKeyTheFrameReadsHasAText)
     for (const NavItem& item : pagetables::kNavItems)
         expectText("TABS", item.captionKey);
     for (const char* key : { "SETUP", "RELOAD", "RESTART", "SAVE", "EXEC", "DEFAULTS", "RS232", "BPS", "PWD", "PARITY",
-             "SetupPwd", "LOGIN" })
+             "SetupPwd", "NewPwd", "ConfirmPwd", "LOGIN" })
         expectText("SYSBTN", key);
     for (int i = 0; i < 4; ++i)
         expectText("SYSCHAR", QStringLiteral("PARITY%1").arg(i));

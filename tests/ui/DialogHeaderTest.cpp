@@ -73,7 +73,7 @@ TEST(DialogHeaderTest, AttachingMakesTheWindowTallerAndMovesItsControlsUnderTheB
     header.FitToDialog(&dialog);
     EXPECT_EQ(header.geometry(), QRect(-1, -1, 802, 60));
 
-    // The band is painted in its colour with the title in white.
+    // The band is painted in its colour (the title in a colour that reads on it).
     const QImage image = header.grab().toImage();
     EXPECT_EQ(image.pixelColor(300, 50), QColor(109, 137, 221));
     EXPECT_EQ(header.accessibleName(), "Ravive ZID UZ 4ID 7310-4");

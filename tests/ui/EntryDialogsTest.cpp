@@ -237,3 +237,49 @@ TEST_F(EntryDialogs, PasswordEditsTakeDigitsOnlyAndMaskThemEvenWhileTyping)
     EXPECT_EQ(other.DoModal(), IDCANCEL);
     EXPECT_EQ(other.m_strNewPwd, "");
 }
+
+TEST_F(EntryDialogs, PasswordEntriesAreNamedAndLabelledWhereTheLanguageFileHasCaptions)
+{
+    // The label of an entry: the one whose buddy it is.
+    const auto labelOf = [](CDialog& d, int id) -> QLabel* {
+        for (QLabel* label : d.findChildren<QLabel*>()) {
+            if (label->buddy() == d.GetDlgItem(id))
+                return label;
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* section;
+        QStringList names; // of the new and the confirming entry
+        bool labelled;
+    };
+    const Case cases[] = {
+        { "[SYSBTN]\r\nNewPwd=Neues Passwort\r\nConfirmPwd=Nochmals\r\n", { "Neues Passwort", "Nochmals" }, true },
+        { "[SYSBTN]\r\nSetupPwd=Device password\r\n", { "New password", "Confirm password" }, false },
+    };
+    for (const Case& c : cases) {
+        QFile file(languageFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.section);
+        file.close();
+        CEditPwdDlg dlg;
+        dlg.m_strLanguageFile = languageFile;
+        prompts.queueModal([&](CDialog& d) {
+            int entry = 0;
+            for (int id : { CEditPwdDlg::kEditNewPwd, CEditPwdDlg::kEditConfirmPwd }) {
+                const QString name = c.names[entry++];
+                EXPECT_EQ(d.GetDlgItem(id)->accessibleName(), name);
+                QLabel* label = labelOf(d, id);
+                if (c.labelled) {
+                    ASSERT_NE(label, nullptr) << name.toStdString();
+                    EXPECT_TRUE(label->isVisibleTo(&d)) << name.toStdString();
+                    EXPECT_EQ(label->text(), name);
+                } else {
+                    EXPECT_TRUE(!label || !label->isVisibleTo(&d)) << name.toStdString();
+                }
+            }
+            d.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}

@@ -1,7 +1,9 @@
 #include "ui/XListCtrl.h"
 
 #include "WidgetInput.h"
+#include "ui/Colours.h"
 
+#include <QHash>
 #include <gmock/gmock.h>
 
 namespace
@@ -156,4 +158,56 @@ TEST_F(PriorityGrid, CursorAndOnCellsArePaintedInTheirColours)
     grid->SelectItem(0);
     EXPECT_EQ(painted(0, 1), QColor(223, 237, 247));
     EXPECT_EQ(painted(0, 2), painted(3, 3));
+}
+
+TEST_F(PriorityGrid, CellTextReadsOnEveryFillUnderALightAndADarkPalette)
+{
+    // The text drawn in a cell: with anti-aliasing off, the one colour besides the fill.
+    const auto textIn = [&](int row, int column) {
+        const QRect cell = grid->CellRect(row, column).adjusted(2, 2, -2, -2);
+        const QImage image = grid->viewport()->grab().toImage().copy(cell);
+        const QColor fill = image.pixelColor(image.width() - 1, image.height() - 1);
+        QHash<QRgb, int> others;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != fill.rgb())
+                    ++others[image.pixel(x, y)];
+            }
+        }
+        QRgb text = fill.rgb();
+        for (auto it = others.cbegin(); it != others.cend(); ++it) {
+            if (text == fill.rgb() || it.value() > others.value(text))
+                text = it.key();
+        }
+        return std::pair { QColor(text), fill };
+    };
+    QFont font = grid->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    grid->setFont(font);
+    struct Palette {
+        const char* name;
+        QColor text, base;
+    };
+    for (const Palette& p :
+        { Palette { "light", Qt::black, Qt::white }, Palette { "dark", QColor(230, 230, 230), QColor(42, 42, 42) } }) {
+        QPalette palette = grid->palette();
+        palette.setColor(QPalette::Text, p.text);
+        palette.setColor(QPalette::Base, p.base);
+        grid->setPalette(palette);
+        ASSERT_TRUE(input::focus(other));
+        grid->m_nCursorRow = grid->m_nCursorCol = -1;
+        const auto expectReadable = [&](int row, int column, const char* what) {
+            const auto [text, fill] = textIn(row, column);
+            EXPECT_NE(text, fill) << p.name << ": " << what << " shows no text";
+            EXPECT_GE(ContrastRatio(text, fill), 4.5)
+                << p.name << ": " << what << " " << text.name().toStdString() << " on " << fill.name().toStdString();
+        };
+        expectReadable(0, 1, "an O cell");
+        expectReadable(0, 2, "an X cell");
+        click(1, 2);
+        ASSERT_TRUE(input::focus(grid));
+        expectReadable(1, 2, "the cursor cell");
+        ASSERT_TRUE(input::focus(other));
+        expectReadable(1, 2, "the cursor cell without the focus");
+    }
 }

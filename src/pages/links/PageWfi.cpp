@@ -226,7 +226,10 @@ bool CPageWfi::OnInitDialog()
     kit::clearSelection(*this, { kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
     SetDlgItemAccessibleName(kList, GetDlgItemText(kGroup));
-    SetDlgItemAccessibleName(kStcState, GetDlgItemText(kGroup));
+    // The state text is what a screen reader says of it (a label's name follows its
+    // text); the group only tells what the state is of.
+    if (QWidget* state = GetDlgItem(kStcState))
+        state->setAccessibleDescription(GetDlgItemText(kGroup));
     const QString buttons = QStringLiteral("Buttons");
     m_rows->setMenu({ { kMenuDelete, m_ini.GetString(QStringLiteral("DELETE"), buttons) },
         { kMenuConnect, m_ini.GetString(QStringLiteral("CONNECT"), buttons) },
