@@ -1,6 +1,7 @@
 #include "platform/Sound.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
 
@@ -29,18 +30,27 @@ bool& playerLoaded()
     return loaded;
 }
 
-// The player module, found beside the program (where it is installed) or where the
-// build made it, by its full path only. Loaded once and never unloaded: the effects it
-// made live as long as the application. Null where it cannot load (no module, or no Qt
-// Multimedia on the machine): then every sound is silence.
+// Where to look for the player module, by full path only: beside the program (where it
+// is installed) and, for a program that runs inside the build folder (the tests, the
+// benchmarks), where the build made it. An installed program never looks in the build
+// folder, which may be anyone's by then.
+QStringList playerCandidates()
+{
+    const QString programDir = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    QStringList candidates { programDir + QLatin1Char('/') + QStringLiteral(GWX_SOUND_MODULE_NAME) };
+    const QString buildDir = QDir(QStringLiteral(GWX_BUILD_DIR)).canonicalPath();
+    if (!buildDir.isEmpty() && !programDir.isEmpty() && programDir.startsWith(buildDir + QLatin1Char('/')))
+        candidates.append(QStringLiteral(GWX_SOUND_MODULE_BUILT));
+    return candidates;
+}
+
+// The player, loaded once and never unloaded: the effects it made live as long as the
+// application. Null where it cannot load (no module, or no Qt Multimedia on the
+// machine): then every sound is silence.
 PlayFunction player()
 {
     static const PlayFunction play = []() -> PlayFunction {
-        const QString candidates[] = {
-            QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(GWX_SOUND_MODULE_NAME),
-            QStringLiteral(GWX_SOUND_MODULE_BUILT),
-        };
-        for (const QString& file : candidates) {
+        for (const QString& file : playerCandidates()) {
             if (!QFile::exists(file))
                 continue;
             QLibrary module(file);
