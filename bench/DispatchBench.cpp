@@ -5,39 +5,21 @@
 // stands what a 115200 bit/s wire delivers: "wire_ratio" is how many such wires the
 // window keeps up with. The port itself is not open (its own pace, 2048 bytes per 50 ms,
 // is not measured here).
+#include "BenchWindow.h"
 #include "WireStreams.h"
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
-#include "link/RegSetting.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace
 {
 
-// One window for every run: the benchmark library calls a benchmark several times.
-CVarnexDlg& window()
-{
-    static std::unique_ptr<CVarnexDlg> dlg = [] {
-        CRegSetting().SetComPath(1, QDir::temp().filePath(QStringLiteral("gwx-bench-no-such-tty")));
-        auto made = std::make_unique<CVarnexDlg>();
-        theApp.m_pMainWnd = made.get();
-        made->OnInitDialog();
-        made->show();
-        // The control phone page, the one with rows the "$CS" lines fill.
-        made->ShowPage(1);
-        QCoreApplication::processEvents();
-        return made;
-    }();
-    return *dlg;
-}
-
 void feedWindow(benchmark::State& state, const wirebench::Stream& stream)
 {
-    CVarnexDlg* dlg = &window();
+    // The control phone page, the one with rows the "$CS" lines fill.
+    CVarnexDlg* dlg = &benchwindow::window(benchwindow::Slot::Dispatch, 1);
     wirebench::run(state, stream, [dlg](std::string_view chunk) {
         dlg->OnCommData(chunk.data(), int(chunk.size()));
         QCoreApplication::processEvents();

@@ -3,36 +3,25 @@
 // key, the page shown), and a flood of device text with the comm tool page shown, whose
 // terminal takes every chunk. "longest_chunk_ms" is the longest the UI thread spent on
 // one chunk of the flood (the terminal must never hold it past a frame, 16 ms).
+#include "BenchWindow.h"
 #include "WireStreams.h"
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
-#include "link/RegSetting.h"
 #include "sim/SimModel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace
 {
 
 CVarnexDlg& shownWindow(int pageId)
 {
-    static std::unique_ptr<CVarnexDlg> dlg = [] {
-        CRegSetting().SetComPath(1, QDir::temp().filePath(QStringLiteral("gwx-bench-no-such-tty")));
-        auto made = std::make_unique<CVarnexDlg>();
-        theApp.m_pMainWnd = made.get();
-        made->OnInitDialog();
-        made->show();
-        QCoreApplication::processEvents();
-        return made;
-    }();
-    theApp.m_pMainWnd = dlg.get();
-    dlg->ShowPage(pageId);
+    CVarnexDlg& dlg = benchwindow::window(benchwindow::Slot::Pages);
+    dlg.ShowPage(pageId);
     QCoreApplication::processEvents();
-    return *dlg;
+    return dlg;
 }
 
 // The lines the simulated device answers "%DUMP_MODBUS" with, as it sends them.

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -98,13 +99,16 @@ ProbeRun runProbe(const QString& program, const QStringList& arguments, const QS
     process.setProcessEnvironment(env);
     // The program takes its language file from the working folder first.
     process.setWorkingDirectory(QStringLiteral(GWX_LANG_DIR));
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // What the probe says on stderr (the offscreen platform's notices among it) is shown
+    // only when it did not report: whoever runs the benchmarks sees figures.
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     ProbeRun run;
     run.startedNs = probe::steadyNs();
     process.start(program, arguments);
     if (!process.waitForStarted(20000) || !process.waitForFinished(180000)) {
         process.kill();
         process.waitForFinished(20000);
+        std::fputs(process.readAllStandardError().constData(), stderr);
         return run;
     }
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
@@ -117,6 +121,8 @@ ProbeRun runProbe(const QString& program, const QStringList& arguments, const QS
         run.values[QString::fromLatin1(fields[0])].append(numbers);
     }
     run.ok = run.values.contains(QStringLiteral("shown_ns")) && !run.values.contains(QStringLiteral("error"));
+    if (!run.ok)
+        std::fputs(process.readAllStandardError().constData(), stderr);
     return run;
 }
 

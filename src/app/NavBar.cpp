@@ -2,6 +2,7 @@
 
 #include "app/PageRegistry.h"
 #include "app/Resources.h"
+#include "platform/LazyIcon.h"
 #include "ui/Colours.h"
 
 #include <QEvent>
@@ -59,13 +60,13 @@ NavBar::NavBar(QWidget* parent)
 QIcon NavBar::ImageIcon(int image)
 {
     InitAppResources();
-    QIcon icon;
+    QList<std::pair<QSize, QString>> files;
     for (int size : { 32, 64 }) {
         const QString path = QStringLiteral(":/icons/nav-%1-%2.png").arg(image, 2, 10, QLatin1Char('0')).arg(size);
         if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+            files.append({ QSize(size, size), path });
     }
-    return icon;
+    return LazyIcon(files);
 }
 
 void NavBar::Fill(const std::function<QString(const QString& key)>& caption)

@@ -5,6 +5,7 @@
 #include "link/PortNames.h"
 #include "link/RegSetting.h"
 #include "link/TextCoding.h"
+#include "platform/LazyIcon.h"
 #include "platform/PlainText.h"
 #include "platform/Prompts.h"
 #include "platform/Sound.h"
@@ -50,10 +51,13 @@ constexpr int kCloseFlushMs = 5000;
 QIcon iconFromResource(const QString& name, std::initializer_list<int> sizes)
 {
     InitAppResources();
-    QIcon icon;
-    for (int size : sizes)
-        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
-    return icon;
+    QList<std::pair<QSize, QString>> files;
+    for (int size : sizes) {
+        const QString path = QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size);
+        if (QFile::exists(path))
+            files.append({ QSize(size, size), path });
+    }
+    return LazyIcon(files);
 }
 
 QLabel* bottomLabel(QWidget* parent)

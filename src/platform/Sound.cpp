@@ -1,13 +1,9 @@
 #include "platform/Sound.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QUrl>
-
-#ifdef GWX_HAVE_MULTIMEDIA
-#include <QSoundEffect>
-#endif
+#include <QLibrary>
 
 namespace
 {
@@ -26,11 +22,48 @@ QString soundPath(const QString& name)
 }
 
 #ifdef GWX_HAVE_MULTIMEDIA
-QUrl soundUrl(const QString& path)
+using PlayFunction = void (*)(const QString* path);
+
+bool& playerLoaded()
 {
-    if (path.startsWith(QLatin1Char(':')))
-        return QUrl(QStringLiteral("qrc") + path);
-    return QUrl::fromLocalFile(path);
+    static bool loaded = false;
+    return loaded;
+}
+
+// Where to look for the player module, by full path only: beside the program (where it
+// is installed) and, for a program that runs inside the build folder (the tests, the
+// benchmarks), where the build made it. An installed program never looks in the build
+// folder, which may be anyone's by then.
+QStringList playerCandidates()
+{
+    const QString programDir = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    QStringList candidates { programDir + QLatin1Char('/') + QStringLiteral(GWX_SOUND_MODULE_NAME) };
+    const QString buildDir = QDir(QStringLiteral(GWX_BUILD_DIR)).canonicalPath();
+    if (!buildDir.isEmpty() && !programDir.isEmpty() && programDir.startsWith(buildDir + QLatin1Char('/')))
+        candidates.append(QStringLiteral(GWX_SOUND_MODULE_BUILT));
+    return candidates;
+}
+
+// The player, loaded once and never unloaded: the effects it made live as long as the
+// application. Null where it cannot load (no module, or no Qt Multimedia on the
+// machine): then every sound is silence.
+PlayFunction player()
+{
+    static const PlayFunction play = []() -> PlayFunction {
+        for (const QString& file : playerCandidates()) {
+            if (!QFile::exists(file))
+                continue;
+            QLibrary module(file);
+            if (!module.load())
+                continue;
+            if (auto found = reinterpret_cast<PlayFunction>(module.resolve("gwx_sound_play"))) {
+                playerLoaded() = true;
+                return found;
+            }
+        }
+        return nullptr;
+    }();
+    return play;
 }
 #endif
 
@@ -51,15 +84,17 @@ void PlayWaveSound(const QString& name)
     if (name.isEmpty() || !QFile::exists(path))
         return;
 #ifdef GWX_HAVE_MULTIMEDIA
-    // One effect per sound, kept for the program's run: an effect must outlive its
-    // playing, and loading a sound once keeps the next click quick.
-    static QHash<QString, QSoundEffect*> effects;
-    QSoundEffect*& effect = effects[path];
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(soundUrl(path));
-    }
-    effect->play();
+    if (const PlayFunction play = player())
+        play(&path);
+#endif
+}
+
+bool SoundPlayerLoaded()
+{
+#ifdef GWX_HAVE_MULTIMEDIA
+    return playerLoaded();
+#else
+    return false;
 #endif
 }
 

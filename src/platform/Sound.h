@@ -10,8 +10,12 @@ void MessageBeep();
 // Plays one of the program's wave sounds without waiting for it to end. name is the
 // sound's resource name ("WNSWITCH", "FOLDER"), found as :/sounds/<name in lower
 // case>.wav, or a file path (":/..." or absolute). A missing sound, a build without
-// Qt Multimedia or a machine without audio output means silence.
+// Qt Multimedia or a machine without audio output means silence. The player and Qt
+// Multimedia with it are loaded at the first sound that exists, not at start.
 void PlayWaveSound(const QString& name);
+
+// For tests: whether the player has been loaded.
+bool SoundPlayerLoaded();
 
 // For tests: called with every beep (an empty name) and every sound asked for.
 using SoundObserver = std::function<void(const QString& name)>;

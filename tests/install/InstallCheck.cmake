@@ -24,6 +24,10 @@ set(expected
   "${PREFIX}/${CMAKE_INSTALL_LIBDIR}/gwx7300/gsm.ini"
   "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/gwx7300.desktop"
   "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/gwx7300.svg")
+# The wave player, where the build has one, beside the program that loads it.
+if(SOUND_MODULE)
+  list(APPEND expected "${PREFIX}/${CMAKE_INSTALL_LIBDIR}/gwx7300/${SOUND_MODULE}")
+endif()
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps/gwx7300.png")
 endforeach()

@@ -3,6 +3,7 @@
 #include "link/IniFile.h"
 #include "pages/kit/UpDown.h"
 #include "platform/Dialog.h"
+#include "platform/LazyIcon.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -70,14 +71,14 @@ QIcon loadIcon(int resourceId)
         return true;
     }();
     (void)registered;
-    QIcon result;
+    QList<std::pair<QSize, QString>> files;
     for (int size : { 16, 32 }) {
         const QString path = QStringLiteral(":/kit/icons/icon-%1-%2.png").arg(resourceId).arg(size);
         if (QFile::exists(path))
-            result.addFile(path, QSize(size, size));
+            files.append({ QSize(size, size), path });
     }
-    if (!result.isNull())
-        return result;
+    if (!files.isEmpty())
+        return LazyIcon(files);
     // Every id the pages name has a picture; an unknown one still shows something.
     return standardIcon(QStyle::SP_FileDialogDetailedView);
 }
@@ -150,8 +151,8 @@ QWidget* makeControl(const Control& c, QWidget* parent)
         return button;
     }
     case Kind::Icon: {
-        auto* picture = new QLabel(parent);
-        picture->setPixmap(icon(c.icon).pixmap(32, 32));
+        auto* picture = new LazyIconLabel(parent);
+        picture->setIcon(icon(c.icon), QSize(32, 32));
         return picture;
     }
     }
@@ -327,11 +328,11 @@ PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_li
     , m_group(page.RegisterControl(groupId, new QGroupBox(host ? host : &page)))
     , m_column(new QWidget(m_group))
     , m_body(new QWidget(m_column))
-    , m_picture(new QLabel(m_column))
+    , m_picture(new LazyIconLabel(m_column))
     , m_top(new QHBoxLayout)
     , m_buttons(buttons)
 {
-    m_picture->setPixmap(icon(iconId).pixmap(32, 32));
+    m_picture->setIcon(icon(iconId), QSize(32, 32));
     m_top->addWidget(m_picture);
     m_top->addStretch();
     auto* column = new QVBoxLayout(m_column);
@@ -348,7 +349,7 @@ PageFrame::PageFrame(CDialog& page, int groupId, int iconId, std::initializer_li
 
 void PageFrame::setPicture(const QIcon& picture)
 {
-    m_picture->setPixmap(picture.pixmap(32, 32));
+    m_picture->setIcon(picture, QSize(32, 32));
 }
 
 void PageFrame::setMaximumContentWidth(int width)
@@ -369,7 +370,8 @@ void PageFrame::placeButtons()
 QIcon navigationPicture(int navImage, int iconId)
 {
     const QString path = QStringLiteral(":/icons/nav-%1-32.png").arg(navImage, 2, 10, QLatin1Char('0'));
-    return QFile::exists(path) ? QIcon(path) : icon(iconId);
+    // The size as a QIcon made from the file alone finds it in the drawing.
+    return QFile::exists(path) ? LazyIcon({ { QSize(32, 32), path } }) : icon(iconId);
 }
 
 void openLanguageFile(CIniFile& ini)

@@ -24,6 +24,7 @@
 class CDialog;
 class CIniFile;
 class QGridLayout;
+class LazyIconLabel;
 class QLabel;
 class QHBoxLayout;
 class QToolButton;
@@ -127,7 +128,7 @@ private:
     QWidget* m_group;
     QWidget* m_column;
     QWidget* m_body;
-    QLabel* m_picture;
+    LazyIconLabel* m_picture;
     QHBoxLayout* m_top;
     QList<int> m_buttons;
 };
