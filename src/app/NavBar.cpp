@@ -3,16 +3,39 @@
 #include "app/PageRegistry.h"
 #include "app/Resources.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollArea>
 
 namespace
 {
 
 constexpr int kPageIdRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
+
+bool isActivateKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+// +1 for a key that moves down the bar, -1 for up, 0 for any other key. The bar is one
+// column, so left and right move as up and down do.
+int stepOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
@@ -34,6 +57,11 @@ NavBar::NavBar(QWidget* parent)
         if (folder >= 0)
             emit notify(kFolderChanged, folder);
     });
+    // A folder button with the keyboard focus says so: a dashed frame in the tab's text
+    // colour, as wide as the tab's own frame, so the tab keeps its size.
+    setStyleSheet(styleSheet()
+        + QStringLiteral("QToolBox#navBar::tab:focus { border: 1px dashed #1f2d3d; }"
+                         "QToolBox#navBar::tab:selected:focus { border: 1px dashed white; }"));
 }
 
 QIcon NavBar::ImageIcon(int image)
@@ -87,10 +115,22 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
             [this](QListWidgetItem* entry) { emit notify(kItemClicked, entry->data(kIndexRole).toInt()); });
         m_lists.append(list);
         const QString title = caption(QString::fromLatin1(pagetables::kNavFolders[folder]));
+        const QList<QAbstractButton*> before = findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
         addItem(list, title);
+        // The folder's button is the one addItem made. Tab never stops on it (the open
+        // folder's list is the bar's one tab stop); the arrow keys bring the focus to it.
+        for (QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!before.contains(button)) {
+                button->installEventFilter(this);
+                m_buttons.append(button);
+            }
+        }
         setItemToolTip(folder, title);
         list->setAccessibleName(title);
     }
+    // The frame each folder's list sits in would be a tab stop that shows nothing.
+    for (QScrollArea* area : findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        area->setFocusPolicy(Qt::NoFocus);
 }
 
 int NavBar::ItemCount() const
@@ -124,6 +164,11 @@ QListWidget* NavBar::FolderList(int folder) const
     return folder >= 0 && folder < m_lists.size() ? m_lists[folder] : nullptr;
 }
 
+QAbstractButton* NavBar::FolderButton(int folder) const
+{
+    return folder >= 0 && folder < m_buttons.size() ? m_buttons[folder] : nullptr;
+}
+
 void NavBar::ClickItem(int index)
 {
     for (QListWidget* list : m_lists) {
@@ -138,16 +183,74 @@ void NavBar::ClickItem(int index)
     }
 }
 
+void NavBar::stepFocus(int folder, int row, int delta)
+{
+    QList<std::pair<int, int>> stops;
+    for (int f = 0; f < m_buttons.size(); ++f) {
+        stops.append({ f, -1 });
+        if (f == currentIndex()) {
+            for (int r = 0; r < m_lists[f]->count(); ++r)
+                stops.append({ f, r });
+        }
+    }
+    const qsizetype at = stops.indexOf(std::pair { folder, row });
+    const qsizetype to = at + delta;
+    // The ends of the bar stop the walk; it does not wrap.
+    if (at < 0 || to < 0 || to >= stops.size())
+        return;
+    focusStop(stops[to].first, stops[to].second);
+}
+
+void NavBar::focusStop(int folder, int row)
+{
+    // As a keyboard move, so the style draws the focus.
+    if (row < 0) {
+        m_buttons[folder]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QListWidget* list = m_lists[folder];
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentRow(row);
+}
+
 bool NavBar::eventFilter(QObject* watched, QEvent* event)
 {
-    // Keyboard users choose an item with Enter or Space, as a click does.
-    if (event->type() == QEvent::KeyPress) {
-        auto* list = qobject_cast<QListWidget*>(watched);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (list && list->currentItem() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QToolBox::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
+    const bool press = event->type() == QEvent::KeyPress;
+    const bool plain = !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+
+    if (auto* list = qobject_cast<QListWidget*>(watched)) {
+        // Keyboard users choose an item with Enter or Space, as a click does.
+        if (press && list->currentItem() && isActivateKey(key)) {
             emit notify(kItemClicked, list->currentItem()->data(kIndexRole).toInt());
             return true;
         }
+        const int step = stepOfKey(key);
+        if (press && plain && step != 0) {
+            stepFocus(int(m_lists.indexOf(list)), list->currentRow(), step);
+            return true;
+        }
+        return QToolBox::eventFilter(watched, event);
+    }
+
+    const int folder = int(m_buttons.indexOf(static_cast<QAbstractButton*>(watched)));
+    if (folder < 0)
+        return QToolBox::eventFilter(watched, event);
+    // Enter or Space opens the folder, as a click on its button does; the release is
+    // taken too, so Space does not click the button a second time.
+    if (isActivateKey(key)) {
+        if (press)
+            setCurrentIndex(folder);
+        return true;
+    }
+    const int step = stepOfKey(key);
+    if (plain && step != 0) {
+        if (press)
+            stepFocus(folder, -1, step);
+        return true;
     }
     return QToolBox::eventFilter(watched, event);
 }
