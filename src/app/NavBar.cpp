@@ -57,11 +57,11 @@ NavBar::NavBar(QWidget* parent)
         if (folder >= 0)
             emit notify(kFolderChanged, folder);
     });
-    // A folder button with the keyboard focus says so: a dashed frame in the tab's text
-    // colour, as wide as the tab's own frame, so the tab keeps its size.
+    // A folder button with the keyboard focus says so: a darker frame (as wide as the
+    // tab's own, so the tab keeps its size) and a deeper fill.
     setStyleSheet(styleSheet()
-        + QStringLiteral("QToolBox#navBar::tab:focus { border: 1px dashed #1f2d3d; }"
-                         "QToolBox#navBar::tab:selected:focus { border: 1px dashed white; }"));
+        + QStringLiteral("QToolBox#navBar::tab:focus { border-color: #4a67c0; background: #d7e2f6; }"
+                         "QToolBox#navBar::tab:selected:focus { border-color: #10203a; background: #5a74c4; }"));
 }
 
 QIcon NavBar::ImageIcon(int image)
@@ -208,9 +208,10 @@ void NavBar::focusStop(int folder, int row)
         m_buttons[folder]->setFocus(Qt::TabFocusReason);
         return;
     }
+    // Only the focus moves: the selection stays on the item last chosen, whose page shows.
     QListWidget* list = m_lists[folder];
     list->setFocus(Qt::TabFocusReason);
-    list->setCurrentRow(row);
+    list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
 }
 
 bool NavBar::eventFilter(QObject* watched, QEvent* event)
@@ -225,6 +226,7 @@ bool NavBar::eventFilter(QObject* watched, QEvent* event)
     if (auto* list = qobject_cast<QListWidget*>(watched)) {
         // Keyboard users choose an item with Enter or Space, as a click does.
         if (press && list->currentItem() && isActivateKey(key)) {
+            list->setCurrentRow(list->currentRow(), QItemSelectionModel::ClearAndSelect);
             emit notify(kItemClicked, list->currentItem()->data(kIndexRole).toInt());
             return true;
         }

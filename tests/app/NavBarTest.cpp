@@ -109,6 +109,9 @@ TEST_F(NavBarTest, ArrowKeysWalkFolderButtonsAndTheOpenFoldersItems)
         EXPECT_EQ(focusedStop(bar), step.stop) << "after key " << std::hex << step.key;
     }
     EXPECT_EQ(seen, (QList<Notified> { { 5, 2 }, { 5, 3 }, { 5, 2 }, { 1, 11 } }));
+    // Walking moves the focus only; the chosen item is the selected one, as after a click.
+    EXPECT_TRUE(bar.FolderList(1)->selectedItems().isEmpty());
+    EXPECT_EQ(bar.FolderList(2)->selectedItems(), QList<QListWidgetItem*> { bar.FolderList(2)->item(0) });
 }
 
 } // namespace
