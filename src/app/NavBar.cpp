@@ -232,13 +232,18 @@ bool NavBar::eventFilter(QObject* watched, QEvent* event)
         }
         const int step = stepOfKey(key);
         if (press && plain && step != 0) {
-            stepFocus(int(m_lists.indexOf(list)), list->currentRow(), step);
+            const int folder = int(m_lists.indexOf(list));
+            // A list without a current item is entered from its own button.
+            if (list->currentRow() < 0)
+                focusStop(folder, step > 0 ? 0 : -1);
+            else
+                stepFocus(folder, list->currentRow(), step);
             return true;
         }
         return QToolBox::eventFilter(watched, event);
     }
 
-    const int folder = int(m_buttons.indexOf(static_cast<QAbstractButton*>(watched)));
+    const int folder = int(m_buttons.indexOf(qobject_cast<QAbstractButton*>(watched)));
     if (folder < 0)
         return QToolBox::eventFilter(watched, event);
     // Enter or Space opens the folder, as a click on its button does; the release is
