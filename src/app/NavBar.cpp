@@ -5,10 +5,12 @@
 #include "platform/LazyIcon.h"
 #include "ui/Colours.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollArea>
 
 namespace
 {
@@ -28,6 +30,8 @@ QString navBarStyle(const QPalette& palette)
     const QColor base = palette.color(QPalette::Base);
     const QColor text = palette.color(QPalette::Text);
     const QColor hover = BlendColours(base, highlight, 0.12);
+    const QColor focus = BlendColours(button, highlight, 0.3);
+    const QColor focusOpen = highlight.darker(125);
     const auto css = [](const QColor& colour) { return colour.name(); };
     return QStringLiteral(
         "QToolBox#navBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
@@ -36,11 +40,37 @@ QString navBarStyle(const QPalette& palette)
         "QToolBox#navBar QListWidget { background: %8; border: 1px solid %3; border-top: none; }"
         "QToolBox#navBar QListWidget::item { color: %9; border-radius: 4px; }"
         "QToolBox#navBar QListWidget::item:hover { background: %10; color: %11; }"
-        "QToolBox#navBar QListWidget::item:selected { background: %5; color: %7; }")
+        "QToolBox#navBar QListWidget::item:selected { background: %5; color: %7; }"
+        // A folder button with the keyboard focus: a deeper fill and frame, so the focus
+        // shows on the open folder's button too.
+        "QToolBox#navBar::tab:focus { border: 2px solid %6; background: %12; color: %13; }"
+        "QToolBox#navBar::tab:selected:focus { border: 2px solid %4; background: %14; color: %15; }")
         .arg(css(button.lighter(106)), css(button.darker(106)), css(BlendColours(button, buttonText, 0.3)),
             css(buttonText), css(highlight), css(highlight.darker(115)),
             css(ReadableTextOn(highlight, palette.color(QPalette::HighlightedText))), css(base), css(text), css(hover),
-            css(ReadableTextOn(hover, text)));
+            css(ReadableTextOn(hover, text)), css(focus), css(ReadableTextOn(focus, buttonText)), css(focusOpen),
+            css(ReadableTextOn(focusOpen, palette.color(QPalette::HighlightedText))));
+}
+
+bool isActivateKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+// +1 for a key that moves down the bar, -1 for up, 0 for any other key. The bar is one
+// column, so left and right move as up and down do.
+int stepOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -55,6 +85,8 @@ NavBar::NavBar(QWidget* parent)
         if (folder >= 0)
             emit notify(kFolderChanged, folder);
     });
+    // A folder button with the keyboard focus says so: a darker frame (as wide as the
+    // tab's own, so the tab keeps its size) and a deeper fill.
 }
 
 QIcon NavBar::ImageIcon(int image)
@@ -108,10 +140,22 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
             [this](QListWidgetItem* entry) { emit notify(kItemClicked, entry->data(kIndexRole).toInt()); });
         m_lists.append(list);
         const QString title = caption(QString::fromLatin1(pagetables::kNavFolders[folder]));
+        const QList<QAbstractButton*> before = findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
         addItem(list, title);
+        // The folder's button is the one addItem made. Tab never stops on it (the open
+        // folder's list is the bar's one tab stop); the arrow keys bring the focus to it.
+        for (QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!before.contains(button)) {
+                button->installEventFilter(this);
+                m_buttons.append(button);
+            }
+        }
         setItemToolTip(folder, title);
         list->setAccessibleName(title);
     }
+    // The frame each folder's list sits in would be a tab stop that shows nothing.
+    for (QScrollArea* area : findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        area->setFocusPolicy(Qt::NoFocus);
 }
 
 int NavBar::ItemCount() const
@@ -145,6 +189,11 @@ QListWidget* NavBar::FolderList(int folder) const
     return folder >= 0 && folder < m_lists.size() ? m_lists[folder] : nullptr;
 }
 
+QAbstractButton* NavBar::FolderButton(int folder) const
+{
+    return folder >= 0 && folder < m_buttons.size() ? m_buttons[folder] : nullptr;
+}
+
 void NavBar::ClickItem(int index)
 {
     for (QListWidget* list : m_lists) {
@@ -159,16 +208,81 @@ void NavBar::ClickItem(int index)
     }
 }
 
+void NavBar::stepFocus(int folder, int row, int delta)
+{
+    QList<std::pair<int, int>> stops;
+    for (int f = 0; f < m_buttons.size(); ++f) {
+        stops.append({ f, -1 });
+        if (f == currentIndex()) {
+            for (int r = 0; r < m_lists[f]->count(); ++r)
+                stops.append({ f, r });
+        }
+    }
+    const qsizetype at = stops.indexOf(std::pair { folder, row });
+    const qsizetype to = at + delta;
+    // The ends of the bar stop the walk; it does not wrap.
+    if (at < 0 || to < 0 || to >= stops.size())
+        return;
+    focusStop(stops[to].first, stops[to].second);
+}
+
+void NavBar::focusStop(int folder, int row)
+{
+    // As a keyboard move, so the style draws the focus.
+    if (row < 0) {
+        m_buttons[folder]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // Only the focus moves: the selection stays on the item last chosen, whose page shows.
+    QListWidget* list = m_lists[folder];
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+}
+
 bool NavBar::eventFilter(QObject* watched, QEvent* event)
 {
-    // Keyboard users choose an item with Enter or Space, as a click does.
-    if (event->type() == QEvent::KeyPress) {
-        auto* list = qobject_cast<QListWidget*>(watched);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (list && list->currentItem() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QToolBox::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
+    const bool press = event->type() == QEvent::KeyPress;
+    const bool plain = !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+
+    if (auto* list = qobject_cast<QListWidget*>(watched)) {
+        // Keyboard users choose an item with Enter or Space, as a click does.
+        if (press && list->currentItem() && isActivateKey(key)) {
+            list->setCurrentRow(list->currentRow(), QItemSelectionModel::ClearAndSelect);
             emit notify(kItemClicked, list->currentItem()->data(kIndexRole).toInt());
             return true;
         }
+        const int step = stepOfKey(key);
+        if (press && plain && step != 0) {
+            const int folder = int(m_lists.indexOf(list));
+            // A list without a current item is entered from its own button.
+            if (list->currentRow() < 0)
+                focusStop(folder, step > 0 ? 0 : -1);
+            else
+                stepFocus(folder, list->currentRow(), step);
+            return true;
+        }
+        return QToolBox::eventFilter(watched, event);
+    }
+
+    const int folder = int(m_buttons.indexOf(qobject_cast<QAbstractButton*>(watched)));
+    if (folder < 0)
+        return QToolBox::eventFilter(watched, event);
+    // Enter or Space opens the folder, as a click on its button does; the release is
+    // taken too, so Space does not click the button a second time.
+    if (isActivateKey(key)) {
+        if (press)
+            setCurrentIndex(folder);
+        return true;
+    }
+    const int step = stepOfKey(key);
+    if (plain && step != 0) {
+        if (press)
+            stepFocus(folder, -1, step);
+        return true;
     }
     return QToolBox::eventFilter(watched, event);
 }

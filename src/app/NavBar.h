@@ -7,6 +7,7 @@
 #include <QToolBox>
 #include <functional>
 
+class QAbstractButton;
 class QListWidget;
 
 class NavBar : public QToolBox
@@ -30,6 +31,7 @@ public:
     int ItemPageId(int index) const; // -1 for an index out of range
     QString ItemCaption(int index) const;
     QListWidget* FolderList(int folder) const;
+    QAbstractButton* FolderButton(int folder) const;
 
     // Simulates the user choosing item index, as a click does.
     void ClickItem(int index);
@@ -44,6 +46,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keyboard focus walks the bar top to bottom: each folder button, and below the open
+    // folder's button that folder's items. row -1 is the folder button.
+    void stepFocus(int folder, int row, int delta);
+    void focusStop(int folder, int row);
+
     QList<QListWidget*> m_lists;
+    QList<QAbstractButton*> m_buttons;
     QList<int> m_firstItem; // global index of each folder's first item
 };

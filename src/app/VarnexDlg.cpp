@@ -329,15 +329,7 @@ bool CVarnexDlg::OnInitDialog()
     setMinimumSize(std::max(800, m_topBar->minimumSizeHint().width()), 560);
 
     // 14. The port list.
-    ComboResetContent(kComboPort);
-    // The device path of each port as ComPortDevicePath gives it, the settings read once
-    // for all of them rather than once a port.
-    const QStringList setPaths = CRegSetting().GetComPaths(kPortCount);
-    for (int n = 1; n <= kPortCount; ++n) {
-        const int index = ComboAddString(kComboPort, QStringLiteral("COM%1").arg(n));
-        const QString& setPath = setPaths.at(n - 1);
-        m_cboPort->setItemData(index, setPath.isEmpty() ? ComPortTablePath(n) : setPath, Qt::ToolTipRole);
-    }
+    FillPortList();
 
     // 15. Icons of the login and change-password buttons.
     m_btnChangePassword->setIcon(iconFromResource(QStringLiteral("password"), { 32, 64 }));

@@ -127,6 +127,11 @@ public:
     void Notice(const QString& text, Prompts::Icon icon);
     // The status line's text for a port that did not open: which device and why.
     QString PortFailText() const;
+    // The port list: each item "COM<n>" and the device node it opens,
+    // the number n as its item data. A mark shows the ports whose node exists; the marks
+    // are refreshed each time the list drops down.
+    void FillPortList();
+    void RefreshPortMarks();
 
     // Handlers of the top bar and the posted commands, filled by their own issues
     // (VarnexDlgCommands.cpp says which).

@@ -2,11 +2,17 @@
 // its automatic resends, password change, and port and speed changes.
 #include "app/VarnexDlg.h"
 #include "link/Gbk.h"
+#include "link/PortNames.h"
 #include "link/RegSetting.h"
 #include "platform/Prompts.h"
 #include "ui/EditPwdDlg.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QThread>
 
 namespace
@@ -20,7 +26,88 @@ constexpr int kClosedRefreshesAllowed = 2;
 // Automatic password resends after a failed login before the user is told.
 constexpr int kLoginRetries = 3;
 
+// The device path behind a port list item.
+constexpr int kPortPathRole = Qt::UserRole + 1;
+
+// The mark of a port whose device node exists now: a green dot. The other ports get a
+// blank picture of the same size, so every caption starts at the same place.
+QIcon portMark(bool present, QSize size, qreal pixelRatio)
+{
+    QPixmap picture(size * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    if (present) {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(0x1d, 0x5e, 0x29));
+        painter.setBrush(QColor(0x2e, 0x8b, 0x3d));
+        const qreal d = size.height() * 0.55;
+        painter.drawEllipse(QRectF((size.width() - d) / 2, (size.height() - d) / 2, d, d));
+    }
+    return QIcon(picture);
+}
+
+// Runs a callback each time the watched widget is shown: the port list's drop-down.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QObject* parent, std::function<void()> shown)
+        : QObject(parent)
+        , m_shown(std::move(shown))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 } // namespace
+
+void CVarnexDlg::FillPortList()
+{
+    ComboResetContent(kComboPort);
+    // The device path of each port as ComPortDevicePath gives it, the settings read once
+    // for all of them rather than once a port.
+    const QStringList setPaths = CRegSetting().GetComPaths(kPortCount);
+    for (int n = 1; n <= kPortCount; ++n) {
+        const QString& setPath = setPaths.at(n - 1);
+        const QString path = setPath.isEmpty() ? ComPortTablePath(n) : setPath;
+        // The list's index stays the port number - 1; the number goes with the item too,
+        // so nobody has to take it from the caption.
+        const int index = ComboAddString(kComboPort, ComPortListText(n, path));
+        m_cboPort->setItemData(index, n);
+        m_cboPort->setItemData(index, path, kPortPathRole);
+        m_cboPort->setItemData(index, path, Qt::ToolTipRole);
+    }
+    RefreshPortMarks();
+    // The captions with their nodes widen the list; the top bar still never folds.
+    setMinimumWidth(std::max(minimumWidth(), m_topBar->minimumSizeHint().width()));
+    // The view's frame is what appears when the list drops down.
+    QWidget* popup = m_cboPort->view()->parentWidget();
+    const QString watchName = QStringLiteral("portListWatch");
+    if (popup && !m_cboPort->findChild<QObject*>(watchName, Qt::FindDirectChildrenOnly)) {
+        auto* watch = new ShowWatch(m_cboPort, [this] { RefreshPortMarks(); });
+        watch->setObjectName(watchName);
+        popup->installEventFilter(watch);
+    }
+}
+
+void CVarnexDlg::RefreshPortMarks()
+{
+    const QSize size = m_cboPort->iconSize();
+    const QIcon present = portMark(true, size, m_cboPort->devicePixelRatioF());
+    const QIcon absent = portMark(false, size, m_cboPort->devicePixelRatioF());
+    for (int index = 0; index < m_cboPort->count(); ++index) {
+        const QString path = m_cboPort->itemData(index, kPortPathRole).toString();
+        m_cboPort->setItemIcon(index, !path.isEmpty() && QFileInfo::exists(path) ? present : absent);
+    }
+}
 
 void CVarnexDlg::OnRefresh()
 {

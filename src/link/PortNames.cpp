@@ -78,6 +78,25 @@ QString ComPortDevicePath(int n)
     return ComPortTablePath(n);
 }
 
+QString ComPortNodeLabel(const QString& path)
+{
+    const QLatin1String dev("/dev/");
+    QString label = path.startsWith(dev) ? path.mid(dev.size()) : path;
+    if (label.size() > kMaxNodeLabel) {
+        // The end tells the ports of one adapter apart ("...-if00-port0").
+        const int tail = kMaxNodeLabel / 2;
+        label = label.left(kMaxNodeLabel - tail - 1) + QChar(0x2026) + label.right(tail);
+    }
+    return label;
+}
+
+QString ComPortListText(int n, const QString& path)
+{
+    const QString number = QStringLiteral("COM%1").arg(n);
+    const QString label = ComPortNodeLabel(path);
+    return label.isEmpty() ? number : number + u' ' + label;
+}
+
 QString ComPortName(int n)
 {
     if (n < 10)

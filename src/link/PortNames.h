@@ -19,6 +19,16 @@ QString ComPortTablePath(int n);
 // in the table. Names from outside (sysfs) pass through here before they mean a device.
 int ComPortForTtyName(const QString& name);
 
+// The device node as the port list shows it beside the number: the path without its
+// leading "/dev/" ("ttyUSB0", "pts/4"), any other path whole; a name longer than
+// kMaxNodeLabel characters keeps its start and its end around "…". Empty for no path.
+constexpr int kMaxNodeLabel = 24;
+QString ComPortNodeLabel(const QString& path);
+
+// The port list's item for COM port n opening path: "COM33 ttyUSB0"; "COM97" alone
+// when no device is behind the number. The item always starts with "COM<n>".
+QString ComPortListText(int n, const QString& path);
+
 // The name the port is known by in texts and logs: "COM9" for 1 to 9,
 // "\\.\COM10" from 10 on.
 QString ComPortName(int n);

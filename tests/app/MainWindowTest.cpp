@@ -4,6 +4,7 @@
 #include "app/NavBar.h"
 #include "app/VarnexDlg.h"
 #include "link/IniFile.h"
+#include "link/PortNames.h"
 #include "link/RegSetting.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/Sound.h"
@@ -86,7 +87,10 @@ protected:
         // No test may open a real serial port: COM1 is a path that does not exist.
         CRegSetting().SetComPath(1, m_config.filePath(QStringLiteral("no-such-tty")));
 
+        // Program-wide counters start as in a new program: the start-up full read of
+        // every window here meets a closed port, and the third one would say so.
         g_nTimerTicks = 0;
+        g_nClosedRefreshCount = 0;
         RecordingPage::createdLog().clear();
         RecordingPage::savedSettings() = 0;
         PageRegistry::Register<Page<1>>(PageId::Server);
@@ -153,7 +157,7 @@ TEST_F(MainWindowTest, StartsUpInOrderWithTheSavedSettings)
     // The lists and the saved selections: index 5 is COM6, no saved speed is 9600.
     EXPECT_EQ(dlg->ComboGetCount(CVarnexDlg::kComboPort), 199);
     EXPECT_EQ(dlg->ComboGetLBText(CVarnexDlg::kComboPort, 198), QStringLiteral("COM199"));
-    EXPECT_EQ(dlg->m_cboPort->currentText(), QStringLiteral("COM6"));
+    EXPECT_EQ(dlg->m_cboPort->currentText(), QStringLiteral("COM6 ttyS5"));
     EXPECT_EQ(dlg->m_cboBaud->currentText(), QStringLiteral("9600"));
     EXPECT_EQ(dlg->ComboGetCurSel(CVarnexDlg::kComboParity), 2);
     EXPECT_EQ(dlg->NavigationBar()->ItemCount(), 26);
@@ -195,6 +199,78 @@ TEST_F(MainWindowTest, OpensThePortAndAppliesTheSavedParity)
     }
     close(slave);
     close(master);
+}
+
+TEST_F(MainWindowTest, PortListNamesEachNumbersDeviceAndMarksTheOnesThatExistWhenItDropsDown)
+{
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const QString pty = QString::fromLocal8Bit(ttyname(slave));
+    const QString adapter = m_config.filePath(QStringLiteral("adapter")); // not there yet
+    CRegSetting reg;
+    reg.SetComPath(2, pty);
+    reg.SetComPath(3, adapter);
+    reg.SetComPath(4, QStringLiteral("relative/tty")); // ignored: the table's node
+    auto dlg = startWindow();
+    dlg->show();
+    QComboBox* ports = dlg->m_cboPort;
+    const auto marked = [&](int n) {
+        const QImage mark = ports->itemIcon(n - 1).pixmap(ports->iconSize()).toImage();
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x) {
+                if (qAlpha(mark.pixel(x, y)) > 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+
+    // The order, the number as data and the "COMn" at the start of every item stay.
+    ASSERT_EQ(ports->count(), 199);
+    for (int n = 1; n <= 199; ++n) {
+        const QString text = ports->itemText(n - 1);
+        EXPECT_TRUE(text == QStringLiteral("COM%1").arg(n) || text.startsWith(QStringLiteral("COM%1 ").arg(n))) << n;
+        EXPECT_EQ(ports->itemData(n - 1), n);
+    }
+    const struct {
+        int n;
+        QString text;
+    } named[] = {
+        { 2, QStringLiteral("COM2 ") + pty.mid(5) },
+        { 4, QStringLiteral("COM4 ttyS3") },
+        { 33, QStringLiteral("COM33 ttyUSB0") },
+        { 96, QStringLiteral("COM96 ttyACM31") },
+        { 97, QStringLiteral("COM97") },
+        { 199, QStringLiteral("COM199") },
+    };
+    for (const auto& item : named)
+        EXPECT_EQ(ports->itemText(item.n - 1), item.text);
+    EXPECT_EQ(ports->itemText(2), QStringLiteral("COM3 ") + ComPortNodeLabel(adapter));
+    EXPECT_EQ(ports->itemData(2, Qt::ToolTipRole), adapter); // the whole path
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(1)); // an override that does not exist
+    EXPECT_FALSE(marked(3));
+    EXPECT_FALSE(marked(97)); // no device at all
+
+    // Plugged in and gone again: each drop-down shows the state of that moment.
+    ASSERT_TRUE(QFile::link(pty, adapter));
+    ports->showPopup();
+    pump();
+    EXPECT_TRUE(marked(3));
+    ports->hidePopup();
+    ASSERT_TRUE(QFile::remove(adapter));
+    close(slave);
+    close(master);
+    ports->showPopup();
+    pump();
+    EXPECT_FALSE(marked(3));
+    EXPECT_FALSE(marked(2)) << "the closed pseudo-terminal's node is gone";
+    ports->hidePopup();
+
+    // The setting is the index, as before.
+    dlg->ComboSetCurSel(CVarnexDlg::kComboPort, 32);
+    dlg->SaveSettings();
+    EXPECT_EQ(setting("COMMPORT0"), QStringLiteral("32"));
 }
 
 TEST_F(MainWindowTest, TheEleventhTickReportsAClosedPortExactlyOnce)

@@ -92,7 +92,7 @@ TEST_F(PortProbeTest, OpensTheFirstAdapterThatOpensAndSelectsIt)
     EXPECT_TRUE(dlg->m_serialPort.IsOpen());
     EXPECT_EQ(reg.GetCommPort(), 33);
     EXPECT_EQ(dlg->m_nPortSel, 33);
-    EXPECT_EQ(dlg->m_cboPort->currentText(), QStringLiteral("COM34"));
+    EXPECT_EQ(dlg->m_cboPort->currentData(), 34);
     // The serial port holds the second terminal: nobody else can open it now.
     EXPECT_LT(tty::OpenExclusive(QFile::encodeName(m_second.path)), 0);
     EXPECT_EQ(m_prompts.calls().size(), 0);
@@ -101,7 +101,7 @@ TEST_F(PortProbeTest, OpensTheFirstAdapterThatOpensAndSelectsIt)
     reg.SetCommPort(7);
     dlg->OnDetectPort();
     EXPECT_EQ(reg.GetCommPort(), 7);
-    EXPECT_EQ(dlg->m_cboPort->currentText(), QStringLiteral("COM34"));
+    EXPECT_EQ(dlg->m_cboPort->currentData(), 34);
 }
 
 TEST_F(PortProbeTest, FindingNothingChangesNothing)
@@ -113,7 +113,7 @@ TEST_F(PortProbeTest, FindingNothingChangesNothing)
     dlg->OnDetectPort();
     EXPECT_FALSE(dlg->m_serialPort.IsOpen());
     EXPECT_EQ(reg.GetCommPort(), 4);
-    EXPECT_EQ(dlg->m_cboPort->currentText(), QStringLiteral("COM5"));
+    EXPECT_EQ(dlg->m_cboPort->currentData(), 5);
     EXPECT_EQ(m_prompts.calls().size(), 0) << "a probe that finds nothing is silent";
     EXPECT_FALSE(dlg->ProbePorts());
 }

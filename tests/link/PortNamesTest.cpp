@@ -66,6 +66,23 @@ TEST_F(PortNamesTest, ShortNameUpToNineLongNameFromTen)
     EXPECT_EQ(ComPortName(199), "\\\\.\\COM199");
 }
 
+TEST(PortNamesList, ItemsGiveTheNumberAndTheNodeWithoutDev)
+{
+    const struct {
+        int n;
+        const char* path;
+        const char* text;
+    } cases[] = {
+        { 1, "/dev/ttyS0", "COM1 ttyS0" }, { 33, "/dev/ttyUSB0", "COM33 ttyUSB0" }, { 2, "/dev/pts/4", "COM2 pts/4" },
+        { 5, "/tmp/sim-tty", "COM5 /tmp/sim-tty" }, { 97, "", "COM97" },
+        // Long names keep their start and end; the list stays narrow.
+        { 34, "/dev/serial/by-id/usb-adapter-if00-port0", "COM34 serial/by-i\xE2\x80\xA6r-if00-port0" },
+        { 35, "/dev/serial/by-id/usb-a-port0", "COM35 serial/by-id/usb-a-port0" }, // exactly the limit
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComPortListText(c.n, QString::fromLatin1(c.path)), QString::fromUtf8(c.text)) << c.path;
+}
+
 TEST(PortNamesInverse, TtyNamesMapBackThroughTheTableAndNothingElseDoes)
 {
     const struct {
