@@ -96,16 +96,23 @@ void CPageEmail::OnEditRow()
 {
     // Without a selected row there is no recipient to edit: nothing is sent.
     m_rows->withRow(m_sender, kRowCount, [this](int r) {
-        CInputPhone dlg(this);
-        dlg.m_bHideAbilities = 1;
-        dlg.m_strPhone = m_listEmails->GetItemText(r, 1);
-        if (dlg.DoModal() != IDOK)
+        if (!EditRecipient(*this, m_sender, *m_listEmails, r))
             return;
-        UpdateData(true);
-        SendLine(0, wire::format("%%EM%d%s\r", r, dlg.m_strPhone), nullptr, 3000);
         ResetControls();
         m_sender.Write(wire::format("%%DUMP_MMS\r"));
     });
+}
+
+bool CPageEmail::EditRecipient(CDialog& page, const kit::PageSender& sender, const CListCtrl& list, int r)
+{
+    CInputPhone dlg(&page);
+    dlg.m_bHideAbilities = 1;
+    dlg.m_strPhone = list.GetItemText(r, 1);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    page.UpdateData(true);
+    sender.SendLine(0, wire::format("%%EM%d%s\r", r, dlg.m_strPhone), nullptr, 3000);
+    return true;
 }
 
 GWX_REGISTER_PAGE(CPageEmail, PageId::Email)

@@ -45,6 +45,10 @@ public:
     void SetAddress(int row, QByteArrayView text);
     void OnListDblClk();
     void OnEditRow();
+    // The recipient editor on row r of a recipient list, this page's or the MMS page's:
+    // the address as typed goes out as "%EM" with the row and is waited for. False when
+    // the editor was cancelled (nothing sent).
+    static bool EditRecipient(CDialog& page, const kit::PageSender& sender, const CListCtrl& list, int r);
     // The page's send routine: waits 2000 rounds unless told.
     AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds);
 

@@ -6,7 +6,7 @@
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
-#include "ui/InputPhone.h"
+#include "pages/links/PageEmail.h"
 #include "ui/ListCtrl.h"
 
 #include <QGridLayout>
@@ -182,14 +182,8 @@ void CPageMmsEmail::OnEditRow()
 {
     // Without a selected row there is no recipient to edit: nothing is sent.
     m_rows->withRow(m_sender, kRowCount, [this](int r) {
-        CInputPhone dlg(this);
-        dlg.m_bHideAbilities = 1;
-        dlg.m_strPhone = m_listRecipients->GetItemText(r, 1);
-        if (dlg.DoModal() != IDOK)
-            return;
-        UpdateData(true);
-        SendLine(0, wire::format("%%EM%d%s\r", r, dlg.m_strPhone), nullptr, 3000);
-        Reload();
+        if (CPageEmail::EditRecipient(*this, m_sender, *m_listRecipients, r))
+            Reload();
     });
 }
 

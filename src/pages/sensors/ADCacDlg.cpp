@@ -2,14 +2,12 @@
 
 #include "link/IniFile.h"
 #include "pages/kit/Controls.h"
+#include "pages/kit/Editor.h"
 #include "pages/kit/Readers.h"
 #include "platform/Prompts.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -18,11 +16,6 @@ using D = CADCacDlg;
 using kit::Kind;
 
 constexpr const char* kUnits[] = { "mA", "V" };
-
-constexpr kit::Control kButtons[] = {
-    { .id = IDCANCEL, .kind = Kind::Button, .key = "CANCEL", .section = "Buttons", .icon = kit::kIconCancel },
-    { .id = IDOK, .kind = Kind::Button, .key = "Save", .section = "Buttons", .icon = kit::kIconSave },
-};
 
 constexpr kit::Control kFields[] = {
     { .id = D::kStaticVersion, .kind = Kind::Label },
@@ -63,17 +56,8 @@ CADCacDlg::CADCacDlg(QWidget* parent)
     grid->addWidget(GetDlgItem(kLabelActual), 2, 0);
     grid->addWidget(GetDlgItem(kEditActual1), 2, 1);
     grid->addWidget(GetDlgItem(kEditActual2), 2, 2);
-    auto* buttonRow = new QWidget(this);
-    kit::createControls(*this, buttonRow, kButtons);
-    GetDlgItemAs<QPushButton>(IDOK)->setDefault(true);
-    auto* buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(GetDlgItem(IDCANCEL));
-    buttons->addWidget(GetDlgItem(IDOK));
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(form);
-    column->addWidget(buttonRow);
+    kit::createControls(*this, this, kit::kCancelSaveButtons);
+    kit::layOutEditor(*this, form, { IDCANCEL, IDOK });
 }
 
 void CADCacDlg::DoDataExchange(DataExchange& dx)
@@ -90,9 +74,7 @@ bool CADCacDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CIniFile ini;
-    kit::openLanguageFile(ini);
-    kit::loadCaptions(*this, ini, kFields, "PageADC");
-    kit::loadCaptions(*this, ini, kButtons, "Buttons");
+    kit::loadEditorCaptions(*this, ini, kFields, "PageADC");
     // The unit list is filled only now: its selection follows.
     ComboSetCurSel(kComboUnit, m_nUnit);
     setWindowTitle(ini.GetString(QStringLiteral("ADCCAC"), QStringLiteral("PageADC")));

@@ -101,6 +101,10 @@ public:
     static constexpr int kSendRounds = 5000;
     static constexpr int kIconSensor = 193;
 
+    // Enter and Esc do nothing on either page.
+    void OnOK() override { }
+    void OnCancel() override { }
+
     virtual void Reload() = 0;
     void OnSave();
     virtual void WriteSettings(int toFile, CStdioFile* file) = 0;

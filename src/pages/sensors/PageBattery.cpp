@@ -1,9 +1,8 @@
 #include "pages/sensors/PageBattery.h"
 
 #include "app/PageRegistry.h"
-#include "pages/kit/Settings.h"
+#include "pages/kit/FormPage.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
 
 namespace
@@ -60,10 +59,7 @@ CPageBattery::CPageBattery()
     , m_frame(*this, kGroup, kIconPage, { kBtnReload, kBtnSave })
 {
     m_frame.setPicture(kit::navigationPicture(18, P::kIconPage));
-    kit::createControls(*this, m_frame.body(), kSettings);
-    m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
-    m_frame.placeButtons();
-    m_frame.setMaximumContentWidth(kContentWidth);
+    kit::buildForm(*this, m_frame, kSettings, kContentWidth);
     MapCommand(kBtnSave, &CPageBattery::OnSave);
     MapCommand(kBtnReload, &CPageBattery::Reload);
     // Typing, never a text the page sets from an answer.
@@ -74,9 +70,7 @@ CPageBattery::CPageBattery()
 bool CPageBattery::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    kit::openLanguageFile(m_ini);
-    kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
+    kit::loadForm(*this, m_ini, kSettings, kSection, kGroup);
     return true;
 }
 
@@ -114,26 +108,16 @@ void CPageBattery::Reload()
 
 void CPageBattery::OnSave()
 {
-    // The block and the read-back are one operation of the page.
-    const DeviceTransaction transaction = m_sender.Transaction();
-    if (!transaction)
-        return;
-    UpdateData(true);
-    m_sender.PostPageBusy();
-    WriteSettings(0, nullptr);
-    Reload();
+    kit::save(*this, m_sender, kit::PageBusy::Post, [this] { Reload(); });
 }
 
 void CPageBattery::WriteSettings(int toFile, CStdioFile* file)
 {
-    UpdateData(true);
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    kit::writeLines(*this, block, kSave);
-    if (m_bTextsKnown)
-        kit::writeLines(*this, block, kTexts);
-    block.Commit();
+    // The texts only once the page has seen or been given them.
+    kit::writeSettings(*this, m_sender, toFile, file, kSave, [this](kit::SettingBlock& block) {
+        if (m_bTextsKnown)
+            kit::writeLines(*this, block, kTexts);
+    });
 }
 
 AckResult CPageBattery::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds)

@@ -1,9 +1,7 @@
 #include "pages/sensors/PageBuzzer.h"
 
 #include "app/PageRegistry.h"
-#include "pages/kit/Settings.h"
-
-#include <QGridLayout>
+#include "pages/kit/FormPage.h"
 
 namespace
 {
@@ -34,19 +32,14 @@ CPageBuzzer::CPageBuzzer()
     , m_frame(*this, kGroup, kIconPage, { kBtnSave })
 {
     m_frame.setPicture(kit::navigationPicture(16, P::kIconPage));
-    kit::createControls(*this, m_frame.body(), kSettings);
-    m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
-    m_frame.placeButtons();
-    m_frame.setMaximumContentWidth(kContentWidth);
+    kit::buildForm(*this, m_frame, kSettings, kContentWidth);
     MapCommand(kBtnSave, &CPageBuzzer::OnSave);
 }
 
 bool CPageBuzzer::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    kit::openLanguageFile(m_ini);
-    kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("Title"), QString::fromLatin1(kSection)));
+    kit::loadForm(*this, m_ini, kSettings, kSection, kGroup, "Title");
     return true;
 }
 
@@ -74,25 +67,15 @@ void CPageBuzzer::ResetControls()
 
 void CPageBuzzer::OnSave()
 {
-    // The block, the clearing and the read-back are one operation of the page.
-    const DeviceTransaction transaction = m_sender.Transaction();
-    if (!transaction)
-        return;
-    UpdateData(true);
-    m_sender.PostPageBusy();
-    WriteSettings(0, nullptr);
-    ResetControls();
-    SendLine(0, wire::format("%%DUMP_SYS\r"), nullptr, kSendRounds);
+    kit::save(*this, m_sender, kit::PageBusy::Post, [this] {
+        ResetControls();
+        SendLine(0, wire::format("%%DUMP_SYS\r"), nullptr, kSendRounds);
+    });
 }
 
 void CPageBuzzer::WriteSettings(int toFile, CStdioFile* file)
 {
-    UpdateData(true);
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    kit::writeLines(*this, block, kSave);
-    block.Commit();
+    kit::writeSettings(*this, m_sender, toFile, file, kSave);
 }
 
 AckResult CPageBuzzer::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds)

@@ -2,7 +2,7 @@
 
 #include "app/PageRegistry.h"
 #include "pages/kit/Cells.h"
-#include "pages/kit/Settings.h"
+#include "pages/kit/FormPage.h"
 #include "pages/kit/Table.h"
 #include "ui/ListCtrl.h"
 
@@ -217,13 +217,7 @@ void CPageExtHumi::Reload()
 
 void CPageExtHumi::WriteSettings(int toFile, CStdioFile* file)
 {
-    UpdateData(true);
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    kit::writeLines(*this, block, kSave);
-    block.Commit();
-    if (!toFile)
+    if (kit::writeSettings(*this, m_sender, toFile, file, kSave) && !toFile)
         Reload();
 }
 

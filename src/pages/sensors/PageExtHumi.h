@@ -19,8 +19,6 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    void OnOK() override { }
-    void OnCancel() override { }
 
     // Chain rows "$EHUMI" (C58), "$EXTHUMIFLAGS" (C59), "$EXTHUMI" (C60) and "*EHUMIC"
     // (C61), each with the line from its own byte.

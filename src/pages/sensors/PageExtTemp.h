@@ -27,8 +27,6 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    void OnOK() override { }
-    void OnCancel() override { }
 
     void ParseLine(QByteArrayView line) override;
     void Reload() override;

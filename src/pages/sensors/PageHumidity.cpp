@@ -1,9 +1,6 @@
 #include "pages/sensors/PageHumidity.h"
 
 #include "app/PageRegistry.h"
-#include "pages/kit/Settings.h"
-
-#include <QGridLayout>
 
 namespace
 {
@@ -146,38 +143,21 @@ constexpr auto kSave = kit::lines<P>(kSettings,
 } // namespace
 
 CPageHumidity::CPageHumidity()
-    : CSensorAlarmPage(kIconPage, kComboAlarm, { 800, 600 })
+    : CSensorAlarmPage(kIconPage, kComboAlarm, { 800, 600 }, RouteRow::C56, RouteRow::C57)
 {
-    kit::createControls(*this, m_frame.body(), kSettings);
-    m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
-    m_frame.placeButtons();
-    m_frame.setMaximumContentWidth(kContentWidth);
-    SetDigitsOnlyEdits();
-    MapCommand(kBtnSave, &CPageHumidity::OnSave);
-    MapCommand(kBtnReload, &CPageHumidity::Reload);
+    BuildForm(kSettings, kContentWidth);
 }
 
 bool CPageHumidity::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    kit::openLanguageFile(m_ini);
-    SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
-    FillOutputCombos();
-    m_scroller.setup();
-    kit::loadCaptions(*this, m_ini, kSettings, kSection);
+    LoadForm(kSettings, kSection);
     return true;
 }
 
 void CPageHumidity::DoDataExchange(DataExchange& dx)
 {
     kit::exchange(dx, *this, kSettings);
-}
-
-void CPageHumidity::OnRoute(RouteRow row, QByteArrayView text, int index)
-{
-    (void)index;
-    if (row == RouteRow::C56 || row == RouteRow::C57)
-        ParseLine(text);
 }
 
 void CPageHumidity::ParseLine(QByteArrayView line)
@@ -238,15 +218,6 @@ void CPageHumidity::Reload()
     SendLine(0, wire::format("%%DUMP_HUM\r"), nullptr, 0);
 }
 
-void CPageHumidity::OnSave()
-{
-    const DeviceTransaction transaction = m_sender.Transaction();
-    if (!transaction)
-        return;
-    WriteSettings(0, nullptr);
-    Reload();
-}
-
 QByteArray CPageHumidity::CalibrationDecimalLine() const
 {
     return wire::format("%%HUMB%.2f\r", kit::leadingDouble(wire::typed(m_strHumB)));
@@ -254,12 +225,7 @@ QByteArray CPageHumidity::CalibrationDecimalLine() const
 
 void CPageHumidity::WriteSettings(int toFile, CStdioFile* file)
 {
-    UpdateData(true);
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    kit::writeLines(*this, block, kSave);
-    block.Commit();
+    kit::writeSettings(*this, m_sender, toFile, file, kSave);
 }
 
 GWX_REGISTER_PAGE(CPageHumidity, PageId::Humidity)

@@ -22,20 +22,17 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    void OnOK() override { }
-    void OnCancel() override { }
 
-    // Routing rows "$HUM" (C56) and "*HUM" (C57) hand the page the whole line.
-    void OnRoute(RouteRow row, QByteArrayView text, int index) override;
+    // Routing rows "$HUM" (C56) and "*HUM" (C57) hand the page the whole line (the base
+    // routes them).
     void ParseLine(QByteArrayView line) override;
     // What follows "$HUM" on a line no whole key caught.
     void ParseSubKey(QByteArrayView text);
 
     // Used by Reload and Save only: the page has no reset hook.
     void ClearControls();
-    void Reload();
-    void OnSave();
-    void WriteSettings(int toFile, CStdioFile* file);
+    void Reload() override;
+    void WriteSettings(int toFile, CStdioFile* file) override;
 
     void OnHScroll(int code, int track) { ScrollBy(Qt::Horizontal, code, track, m_nScrollX); }
     void OnVScroll(int code, int track) { ScrollBy(Qt::Vertical, code, track, m_nScrollY); }

@@ -1,9 +1,6 @@
 #include "pages/sensors/PageTemp.h"
 
 #include "app/PageRegistry.h"
-#include "pages/kit/Settings.h"
-
-#include <QGridLayout>
 
 int CPageTemp::s_nScrollX = 1;
 int CPageTemp::s_nScrollY = 1;
@@ -143,38 +140,21 @@ constexpr auto kSave = kit::lines<P>(kSettings,
 } // namespace
 
 CPageTemp::CPageTemp()
-    : CSensorAlarmPage(kIconPage, kComboAlarm, { 800, 600 })
+    : CSensorAlarmPage(kIconPage, kComboAlarm, { 800, 600 }, RouteRow::C54, RouteRow::C55)
 {
-    kit::createControls(*this, m_frame.body(), kSettings);
-    m_frame.body()->setLayout(kit::formLayout(*this, kSettings));
-    m_frame.placeButtons();
-    m_frame.setMaximumContentWidth(kContentWidth);
-    SetDigitsOnlyEdits();
-    MapCommand(kBtnSave, &CPageTemp::OnSave);
-    MapCommand(kBtnReload, &CPageTemp::Reload);
+    BuildForm(kSettings, kContentWidth);
 }
 
 bool CPageTemp::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    kit::openLanguageFile(m_ini);
-    kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
-    FillOutputCombos();
-    m_scroller.setup();
+    LoadForm(kSettings, kSection);
     return true;
 }
 
 void CPageTemp::DoDataExchange(DataExchange& dx)
 {
     kit::exchange(dx, *this, kSettings);
-}
-
-void CPageTemp::OnRoute(RouteRow row, QByteArrayView text, int index)
-{
-    (void)index;
-    if (row == RouteRow::C54 || row == RouteRow::C55)
-        ParseLine(text);
 }
 
 void CPageTemp::ParseLine(QByteArrayView line)
@@ -202,15 +182,6 @@ void CPageTemp::Reload()
     SendLine(0, wire::format("%%DUMP_TMP\r%%DUMPR\r"), nullptr, 0);
 }
 
-void CPageTemp::OnSave()
-{
-    const DeviceTransaction transaction = m_sender.Transaction();
-    if (!transaction)
-        return;
-    WriteSettings(0, nullptr);
-    Reload();
-}
-
 QByteArray CPageTemp::CalibrationDecimalLine() const
 {
     return wire::format("%%TMPB%.2f\r", kit::leadingDouble(wire::typed(m_strTmpB)));
@@ -223,12 +194,7 @@ QByteArray CPageTemp::SwitchLine() const
 
 void CPageTemp::WriteSettings(int toFile, CStdioFile* file)
 {
-    UpdateData(true);
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    kit::writeLines(*this, block, kSave);
-    block.Commit();
+    kit::writeSettings(*this, m_sender, toFile, file, kSave);
 }
 
 GWX_REGISTER_PAGE(CPageTemp, PageId::Temp)

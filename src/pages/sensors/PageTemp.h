@@ -23,17 +23,14 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    void OnOK() override { }
-    void OnCancel() override { }
 
-    // Routing rows "$TMP" (C54) and "*TMP" (C55) hand the page the whole line.
-    void OnRoute(RouteRow row, QByteArrayView text, int index) override;
+    // Routing rows "$TMP" (C54) and "*TMP" (C55) hand the page the whole line (the base
+    // routes them).
     void ParseLine(QByteArrayView line) override;
     void ResetControls() override;
 
-    void Reload();
-    void OnSave();
-    void WriteSettings(int toFile, CStdioFile* file);
+    void Reload() override;
+    void WriteSettings(int toFile, CStdioFile* file) override;
 
     void OnHScroll(int code, int track) { ScrollBy(Qt::Horizontal, code, track, s_nScrollX); }
     void OnVScroll(int code, int track) { ScrollBy(Qt::Vertical, code, track, s_nScrollY); }

@@ -6,12 +6,28 @@
 #include <QLineEdit>
 #include <algorithm>
 
-CSensorAlarmPage::CSensorAlarmPage(int iconPage, int comboAlarm, QSize enlarge)
+CSensorAlarmPage::CSensorAlarmPage(int iconPage, int comboAlarm, QSize enlarge, RouteRow route, RouteRow readingRoute)
     : m_sender(*this, kSendRounds)
     , m_scroller(*this, enlarge)
     , m_frame(*this, kGroup, iconPage, { kBtnReload, kBtnSave }, m_scroller.content())
     , m_nComboAlarm(comboAlarm)
+    , m_route(route)
+    , m_readingRoute(readingRoute)
 {
+    MapCommand(kBtnSave, &CSensorAlarmPage::OnSave);
+    MapCommand(kBtnReload, [this] { Reload(); });
+}
+
+void CSensorAlarmPage::OnRoute(RouteRow row, QByteArrayView text, int index)
+{
+    (void)index;
+    if (row == m_route || row == m_readingRoute)
+        ParseLine(text);
+}
+
+void CSensorAlarmPage::OnSave()
+{
+    kit::save(*this, m_sender, kit::PageBusy::Quiet, [this] { Reload(); });
 }
 
 AckResult CSensorAlarmPage::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds)

@@ -1,16 +1,16 @@
 // What the built-in temperature page and the on-board humidity page share: one alarm
 // channel's settings (range, calibration, hystereses, message timing, linked outputs,
 // interlock, logging and upload) on a scrolling form with a Save and a Reload button,
-// the three linked-output lists, the flags answer, the linked-output answer and the
-// page's send routine. Each page keeps its own controls, answers and Save order.
+// the three linked-output lists, the flags answer, the linked-output answer, the two
+// routes that hand the page its lines, the Save that reads back and the page's send
+// routine. Each page keeps its own controls, answers, reload and Save order.
 #pragma once
 
 #include "app/PageHooks.h"
 #include "link/IniFile.h"
 #include "link/LineView.h"
-#include "pages/kit/Controls.h"
+#include "pages/kit/FormPage.h"
 #include "pages/kit/FormScroller.h"
-#include "pages/kit/PageSender.h"
 #include "platform/Dialog.h"
 
 class CSensorAlarmPage : public CDialog, public PageHooks
@@ -51,13 +51,39 @@ public:
     // The last item of a linked-output list: any number from 4 on selects it.
     static constexpr int kLastOutputItem = 4;
 
+    // Enter and Esc do nothing on either page.
+    void OnOK() override { }
+    void OnCancel() override { }
+
+    // Both routes of the page hand it the whole line.
+    void OnRoute(RouteRow row, QByteArrayView text, int index) override;
+    // The block, then the page's reload, as one device operation.
+    void OnSave();
+    virtual void Reload() = 0;
+    virtual void WriteSettings(int toFile, CStdioFile* file) = 0;
+
     AckResult SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds);
     kit::FormScroller& Scroller() { return m_scroller; }
 
     CIniFile m_ini;
 
 protected:
-    CSensorAlarmPage(int iconPage, int comboAlarm, QSize enlarge);
+    CSensorAlarmPage(int iconPage, int comboAlarm, QSize enlarge, RouteRow route, RouteRow readingRoute);
+
+    // The page's form from its settings table; the digits-only edits of both pages.
+    template<class Page, std::size_t N> void BuildForm(const kit::Setting<Page> (&settings)[N], int contentWidth)
+    {
+        kit::buildForm(*this, m_frame, settings, contentWidth);
+        SetDigitsOnlyEdits();
+    }
+    // Captions and title from the page's section, the linked-output lists filled, and the
+    // form's scrolling size taken once the captions are in.
+    template<class Page, std::size_t N> void LoadForm(const kit::Setting<Page> (&settings)[N], const char* section)
+    {
+        kit::loadForm(*this, m_ini, settings, section, kGroup);
+        FillOutputCombos();
+        m_scroller.setup();
+    }
 
     // The four output names of section PageDIN and the "any output" text of PageLink, in
     // each of the three lists.
@@ -80,4 +106,6 @@ protected:
 
 private:
     int m_nComboAlarm;
+    RouteRow m_route;
+    RouteRow m_readingRoute;
 };

@@ -2,10 +2,7 @@
 
 #include "link/IniFile.h"
 #include "pages/kit/Controls.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "pages/kit/Editor.h"
 
 namespace
 {
@@ -18,11 +15,6 @@ constexpr kit::Control kFields[] = {
     { .id = D::kEditInput, .kind = Kind::Edit },
 };
 
-constexpr kit::Control kButtons[] = {
-    { .id = IDCANCEL, .kind = Kind::Button, .key = "CANCEL", .section = "Buttons", .icon = kit::kIconCancel },
-    { .id = IDOK, .kind = Kind::Button, .key = "Save", .section = "Buttons", .icon = kit::kIconSave },
-};
-
 } // namespace
 
 CSetupAdcCalibaration::CSetupAdcCalibaration(QWidget* parent)
@@ -32,17 +24,8 @@ CSetupAdcCalibaration::CSetupAdcCalibaration(QWidget* parent)
     auto* form = new QWidget(this);
     kit::createControls(*this, form, kFields);
     form->setLayout(kit::formLayout(*this, kFields));
-    auto* buttonRow = new QWidget(this);
-    kit::createControls(*this, buttonRow, kButtons);
-    GetDlgItemAs<QPushButton>(IDOK)->setDefault(true);
-    auto* buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(GetDlgItem(IDCANCEL));
-    buttons->addWidget(GetDlgItem(IDOK));
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(form);
-    column->addWidget(buttonRow);
+    kit::createControls(*this, this, kit::kCancelSaveButtons);
+    kit::layOutEditor(*this, form, { IDCANCEL, IDOK });
 }
 
 void CSetupAdcCalibaration::DoDataExchange(DataExchange& dx)
@@ -54,9 +37,7 @@ bool CSetupAdcCalibaration::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CIniFile ini;
-    kit::openLanguageFile(ini);
-    kit::loadCaptions(*this, ini, kFields, "PageADC");
-    kit::loadCaptions(*this, ini, kButtons, "Buttons");
+    kit::loadEditorCaptions(*this, ini, kFields, "PageADC");
     setWindowTitle(ini.GetString(QStringLiteral("CALIBRATE_TITLE"), QStringLiteral("PageADC")));
     return true;
 }

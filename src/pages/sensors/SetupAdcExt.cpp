@@ -2,12 +2,10 @@
 
 #include "link/IniFile.h"
 #include "pages/kit/Controls.h"
+#include "pages/kit/Editor.h"
 #include "pages/kit/Readers.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace
@@ -41,11 +39,6 @@ constexpr kit::Control kFields[] = {
     { .id = D::kComboType, .kind = Kind::Combo },
 };
 
-constexpr kit::Control kButtons[] = {
-    { .id = IDCANCEL, .kind = Kind::Button, .key = "CANCEL", .section = "Buttons", .icon = kit::kIconCancel },
-    { .id = IDOK, .kind = Kind::Button, .key = "Save", .section = "Buttons", .icon = kit::kIconSave },
-};
-
 constexpr int kOutputCombos[] = { D::kComboHoc1, D::kComboLoc1, D::kComboHoc2, D::kComboLoc2 };
 // Edits of values 0 to 5: H, L, lag 1, HS, LS, lag 2.
 constexpr int kValueEdits[] = { D::kEditHigh1, D::kEditLow1, D::kEditLag1, D::kEditHigh2, D::kEditLow2, D::kEditLag2 };
@@ -73,17 +66,8 @@ CSetupAdcExt::CSetupAdcExt(QWidget* parent)
         grid->addWidget(GetDlgItem(pairs[r][0]), r + 2, 0);
         grid->addWidget(GetDlgItem(pairs[r][1]), r + 2, 1, 1, 3);
     }
-    auto* buttonRow = new QWidget(this);
-    kit::createControls(*this, buttonRow, kButtons);
-    GetDlgItemAs<QPushButton>(IDOK)->setDefault(true);
-    auto* buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(GetDlgItem(IDCANCEL));
-    buttons->addWidget(GetDlgItem(IDOK));
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(form);
-    column->addWidget(buttonRow);
+    kit::createControls(*this, this, kit::kCancelSaveButtons);
+    kit::layOutEditor(*this, form, { IDCANCEL, IDOK });
 }
 
 void CSetupAdcExt::DoDataExchange(DataExchange& dx)
@@ -95,13 +79,11 @@ bool CSetupAdcExt::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CIniFile ini;
-    kit::openLanguageFile(ini);
+    kit::loadEditorCaptions(*this, ini, kFields, "PageADC");
     setWindowTitle(
         QStringLiteral("%1 %2").arg(ini.GetString(QStringLiteral("Title"), QStringLiteral("PageADC"))).arg(m_nRow));
     for (int i = 0; i < 6; ++i)
         SetDlgItemText(kValueEdits[i], m_strValues[i]);
-    kit::loadCaptions(*this, ini, kButtons, "Buttons");
-    kit::loadCaptions(*this, ini, kFields, "PageADC");
     FillCombos();
     return true;
 }
