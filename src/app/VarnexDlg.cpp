@@ -145,6 +145,7 @@ CVarnexDlg::~CVarnexDlg()
 {
     // Stop the port before anything of the window goes, so no chunk arrives for it.
     m_serialPort.EnableMonitoring(false, this);
+    CDialog::SetCommandGate(nullptr);
 }
 
 void CVarnexDlg::buildControls()
