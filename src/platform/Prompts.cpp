@@ -102,7 +102,9 @@ QWidget* Prompts::owner(QWidget* parent)
         return parent->window();
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    if (g_mainWindow)
+    // A window not shown yet (the start-up before the main window appears) would hold
+    // its prompt out of sight: such a prompt is a window of its own.
+    if (g_mainWindow && g_mainWindow->isVisible())
         return g_mainWindow;
     return QApplication::activeWindow();
 }

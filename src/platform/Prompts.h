@@ -27,8 +27,9 @@ public:
 
     // The window a box, file dialog or modal editor belongs to: parent's window when
     // one is given; else the modal window now running (a box opened from an editor),
-    // else the main window (setMainWindow), else the active window. Every prompt is
-    // transient for its owner, never for a hidden or absent window.
+    // else the main window (setMainWindow) once it is shown, else the active window
+    // (none: the prompt is a window of its own). A prompt is never transient for a
+    // hidden window.
     static QWidget* owner(QWidget* parent);
     // The program's main window (nullptr when it goes).
     static void setMainWindow(QWidget* window);
