@@ -5,6 +5,8 @@
 // nothing by default, so a page implements only those its tables give it.
 #pragma once
 
+#include "app/PagePattern.h"
+
 #include <QByteArrayView>
 
 class CSerialPort;
@@ -71,6 +73,26 @@ public:
     }
     virtual void SaveSettings() { }
     virtual void AddEvent(QByteArrayView line) { (void)line; }
+
+    // Commands that talk to the device: Save, reload, the row editor and the row delete
+    // by default; a page adds the buttons of its own that send. While another device
+    // operation runs, such a command is refused before its handler runs, so it sends
+    // nothing and leaves the page as it is (no reload posted, nothing blanked).
+    virtual bool IsDeviceCommand(int id) const
+    {
+        switch (id) {
+        case pagectl::kSave:
+        case pagectl::kSave2:
+        case pagectl::kSave3:
+        case pagectl::kReload:
+        case pagectl::kReloadAlt:
+        case pagectl::kRowEdit:
+        case pagectl::kRowDelete:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     // The main window's serial port, set before the page's window exists (every page
     // but the event log; it stays null there).

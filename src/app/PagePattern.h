@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 
+class CDialog;
 class CStdioFile;
 class CVarnexDlg;
 class PageLink;
@@ -77,3 +78,8 @@ public:
 private:
     PageLink* m_pLink = nullptr;
 };
+
+// The command gate the main window installs (CDialog::SetCommandGate): a page's device
+// command (PageHooks::IsDeviceCommand) is dropped, with the busy text and the sound,
+// while another device operation runs; everything else passes.
+bool RefuseBusyDeviceCommand(CDialog& dialog, int id);

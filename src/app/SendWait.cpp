@@ -1,5 +1,6 @@
 // Send and wait: the page send routine, the main window's own waiting send, the wait
 // itself and the device transaction guard.
+#include "app/PageHooks.h"
 #include "app/PageLink.h"
 #include "app/PagePattern.h"
 #include "app/VarnexApp.h"
@@ -167,6 +168,17 @@ DeviceTransaction::~DeviceTransaction()
 {
     if (m_pLink)
         m_pLink->EndTransaction();
+}
+
+bool RefuseBusyDeviceCommand(CDialog& dialog, int id)
+{
+    const auto* page = dynamic_cast<const PageHooks*>(&dialog);
+    if (!page || !page->IsDeviceCommand(id))
+        return true;
+    // Taken and given back at once: while another operation holds the device this is
+    // refused, and says so (the busy text, the sound).
+    const DeviceTransaction probe(page->m_pLink);
+    return bool(probe);
 }
 
 void CVarnexDlg::OnPageBusy()

@@ -101,6 +101,10 @@ CVarnexDlg::CVarnexDlg(QWidget* parent)
     // 1. The window, its controls, the navigation bar, the pages, the header band and
     // the serial port (a member).
     setObjectName(QStringLiteral("mainWindow"));
+    // Boxes and editors opened without a parent belong to this window, and a page's
+    // device command waits for no other operation.
+    Prompts::setMainWindow(this);
+    CDialog::SetCommandGate(&RefuseBusyDeviceCommand);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
@@ -170,6 +174,7 @@ CVarnexDlg::~CVarnexDlg()
 {
     // Stop the port before anything of the window goes, so no chunk arrives for it.
     m_serialPort.EnableMonitoring(false, this);
+    CDialog::SetCommandGate(nullptr);
 }
 
 void CVarnexDlg::buildControls()

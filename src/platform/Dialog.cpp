@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -135,10 +136,22 @@ bool CDialog::CreateChild(QWidget* parent)
 int CDialog::DoModal()
 {
     setResult(IDCANCEL);
+    // Without a parent the window would be nobody's, and under a window manager it
+    // could open behind the window that waits for it.
+    QPointer<QWidget> adopted;
+    if (!parentWidget()) {
+        QWidget* owner = Prompts::owner(nullptr);
+        if (owner && owner != this && !isAncestorOf(owner)) {
+            setParent(owner, windowFlags());
+            adopted = owner;
+        }
+    }
     ++m_nModalDepth;
     OnInitDialog();
     const int result = Prompts::instance().runModal(*this);
     --m_nModalDepth;
+    if (adopted && parentWidget() == adopted)
+        setParent(nullptr, windowFlags());
     return result;
 }
 
@@ -447,8 +460,20 @@ void CDialog::PostCommand(int id)
         this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
 }
 
+namespace
+{
+CDialog::CommandGate g_commandGate = nullptr;
+} // namespace
+
+void CDialog::SetCommandGate(CommandGate gate)
+{
+    g_commandGate = gate;
+}
+
 void CDialog::OnCommand(int id)
 {
+    if (g_commandGate && !g_commandGate(*this, id))
+        return;
     if (id == IDOK) {
         OnOK();
         return;

@@ -72,7 +72,9 @@ public:
     bool IsCreated() const { return m_bCreated; }
 
     // Runs the dialog modally through Prompts (the real one shows it and waits; the
-    // scripted one answers from its queue). OnInitDialog runs at every start.
+    // scripted one answers from its queue). OnInitDialog runs at every start. A dialog
+    // made without a parent is owned by Prompts::owner() while it runs, so it opens on
+    // top of the window it was opened from instead of behind it.
     int DoModal();
     void EndDialog(int result);
     bool IsRunningModal() const;
@@ -131,6 +133,11 @@ public:
     // OnCommand runs OnOK for IDOK, OnCancel for IDCANCEL, else the mapped handler.
     void PostCommand(int id);
     virtual void OnCommand(int id);
+    // A filter every command passes before it reaches its handler: false drops it (the
+    // program refuses a page's device commands while another operation holds the
+    // device). None is installed by default.
+    using CommandGate = bool (*)(CDialog& dialog, int id);
+    static void SetCommandGate(CommandGate gate);
     void MapCommand(int id, std::function<void()> handler);
     template<class T> void MapCommand(int id, void (T::*handler)())
     {

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace
 {
 
 void (*g_modalGuard)(const char*) = nullptr;
+QPointer<QWidget> g_mainWindow;
 
 void refuseHeadless(const char* what)
 {
@@ -45,7 +47,7 @@ public:
     void message(QWidget* parent, const QString& text, Icon icon, const QString& caption) override
     {
         refuseHeadless("message box");
-        QMessageBox box(boxIcon(icon), captionOr(caption), text, QMessageBox::Ok, parent);
+        QMessageBox box(boxIcon(icon), captionOr(caption), text, QMessageBox::Ok, owner(parent));
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
@@ -53,7 +55,8 @@ public:
     bool question(QWidget* parent, const QString& text, const QString& caption) override
     {
         refuseHeadless("question box");
-        QMessageBox box(QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, parent);
+        QMessageBox box(
+            QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, owner(parent));
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
@@ -62,13 +65,13 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir) override
     {
         refuseHeadless("file dialog");
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return QFileDialog::getOpenFileName(owner(parent), caption, dir, filter);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir) override
     {
         refuseHeadless("file dialog");
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        return QFileDialog::getSaveFileName(owner(parent), caption, dir, filter);
     }
 
     int runModal(CDialog& dialog) override
@@ -91,6 +94,24 @@ Prompts& Prompts::instance()
 void Prompts::setModalGuard(void (*guard)(const char* what))
 {
     g_modalGuard = guard;
+}
+
+QWidget* Prompts::owner(QWidget* parent)
+{
+    if (parent)
+        return parent->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // A window not shown yet (the start-up before the main window appears) would hold
+    // its prompt out of sight: such a prompt is a window of its own.
+    if (g_mainWindow && g_mainWindow->isVisible())
+        return g_mainWindow;
+    return QApplication::activeWindow();
+}
+
+void Prompts::setMainWindow(QWidget* window)
+{
+    g_mainWindow = window;
 }
 
 Prompts* Prompts::install(Prompts* prompts)

@@ -25,6 +25,15 @@ public:
     // block on a modal nobody can close; the program sets none and runs on any platform.
     static void setModalGuard(void (*guard)(const char* what));
 
+    // The window a box, file dialog or modal editor belongs to: parent's window when
+    // one is given; else the modal window now running (a box opened from an editor),
+    // else the main window (setMainWindow) once it is shown, else the active window
+    // (none: the prompt is a window of its own). A prompt is never transient for a
+    // hidden window.
+    static QWidget* owner(QWidget* parent);
+    // The program's main window (nullptr when it goes).
+    static void setMainWindow(QWidget* window);
+
     // A box with one OK button; the text is shown as plain text. An empty caption
     // gives the application's name.
     virtual void message(QWidget* parent, const QString& text, Icon icon = Icon::None, const QString& caption = {}) = 0;

@@ -227,6 +227,11 @@ void CPageMTimer::Reload()
 
 void CPageMTimer::OnOK()
 {
+    // The block and the reload after it are one device operation: while another runs,
+    // nothing is sent and the tables keep what the user typed.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     m_sender.PostPageBusy();
     WriteSettings(0, nullptr);
     Reload();

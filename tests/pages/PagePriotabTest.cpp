@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using P = CPagePriotab;
 
 namespace
@@ -115,11 +116,16 @@ TEST_F(PriotabPage, SaveSendsBothGridsThenReloads)
         EXPECT_EQ(link.sent.value(r + 1), wire::format("%%DINPRIO=%d,0000,0000\r", r));
 }
 
-TEST_F(PriotabPage, ASaveWhileAnotherOperationHoldsTheDeviceSendsOnlyTheReload)
+TEST_F(PriotabPage, ASaveWhileAnotherOperationHoldsTheDeviceSendsNothingAndKeepsTheGrids)
 {
+    page.SetPriorityMask("08 9", 0); // as if clicked
+    const QStringList shown = all();
+    link.takeLog();
     DeviceTransaction other(&link, nullptr);
     page.OnSave();
-    EXPECT_THAT(link.takeLog(), ElementsAre("busy", "send 2000 %DUMP_PRIOTB\\r"));
+    EXPECT_THAT(link.takeLog(), IsEmpty());
+    EXPECT_EQ(link.refused, 1);
+    EXPECT_EQ(all(), shown);
 }
 
 TEST_F(PriotabPage, ResetBlanksBothGridsAndTheScriptHasTenLines)

@@ -62,3 +62,37 @@ TEST(ScriptedPromptsDeathTest, AnUnscriptedPromptFailsInsteadOfBlockingATest)
     ASSERT_EQ(Prompts::install(nullptr), nullptr);
     EXPECT_DEATH(Prompts::instance().message(nullptr, QStringLiteral("x")), "without scripted prompts");
 }
+
+// Whose window a prompt opened without a parent belongs to: a given parent's window,
+// else the main window once shown; a main window not shown yet owns nothing, and a
+// dialog made without a parent is handed back when its run ends.
+TEST(PromptsOwnerTest, APromptBelongsToTheShownMainWindowOrToTheGivenParentsWindow)
+{
+    ScriptedPrompts prompts;
+    QWidget main;
+    QWidget* child = new QWidget(&main);
+    Prompts::setMainWindow(&main);
+
+    EXPECT_EQ(Prompts::owner(child), &main);
+    EXPECT_NE(Prompts::owner(nullptr), &main); // hidden: it would hold the prompt out of sight
+    CDialog early;
+    QWidget* parentWhileRunning = &early;
+    prompts.queueModal([&](CDialog& running) {
+        parentWhileRunning = running.parentWidget();
+        running.OnCancel();
+    });
+    early.DoModal();
+    EXPECT_EQ(parentWhileRunning, nullptr);
+
+    main.show();
+    EXPECT_EQ(Prompts::owner(nullptr), &main);
+    CDialog editor;
+    prompts.queueModal([&](CDialog& running) {
+        parentWhileRunning = running.parentWidget();
+        running.OnCancel();
+    });
+    editor.DoModal();
+    EXPECT_EQ(parentWhileRunning, &main);
+    EXPECT_EQ(editor.parentWidget(), nullptr);
+    Prompts::setMainWindow(nullptr);
+}

@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace
 {
@@ -199,11 +200,14 @@ TEST_F(MTimerPage, SaveSendsAllEighteenEntriesFramedThenReloads)
     EXPECT_EQ(blank[2], "send 2000 %MSPAN0=,0\\r");
     EXPECT_EQ(blank[14], "send 2000 %MTIMER0=,,0\\r");
 
-    // while another operation holds the device the block sends nothing
+    // while another operation holds the device nothing is sent and nothing blanked
+    fill();
+    const auto shown = all();
     DeviceTransaction other(&link);
     page.OnOK();
-    EXPECT_THAT(link.takeLog(), ElementsAre("busy", "write %DUMP_TIMER\\r"));
+    EXPECT_THAT(link.takeLog(), IsEmpty());
     EXPECT_EQ(link.refused, 1);
+    EXPECT_EQ(all(), shown);
 }
 
 TEST_F(MTimerPage, EnterOnThePageSaves)

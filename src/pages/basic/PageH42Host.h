@@ -72,6 +72,10 @@ public:
     void ParseLine(QByteArrayView line) override;
     void ResetControls() override;
     void ExportScript(CStdioFile& file) override;
+    bool IsDeviceCommand(int id) const override
+    {
+        return (id >= kBtnAddCtrl && id <= kBtnSendAlarm) || PageHooks::IsDeviceCommand(id);
+    }
 
     void OnSave();
     void Reload();

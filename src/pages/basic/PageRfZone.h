@@ -130,6 +130,11 @@ public:
     void OnRoute(RouteRow row, QByteArrayView text, int index) override;
     void ResetControls() override;
     void ExportScript(CStdioFile& file) override;
+    bool IsDeviceCommand(int id) const override
+    {
+        return id == kBtnLearnSensor || id == kBtnLearnSiren || id == kBtnSendHostAlarm
+            || PageHooks::IsDeviceCommand(id);
+    }
 
     void Reload();
     void OnSave();

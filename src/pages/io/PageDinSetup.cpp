@@ -345,6 +345,10 @@ AckResult CPageDinSetup::SendLine(int toFile, QByteArrayView line, CStdioFile* f
 
 void CPageDinSetup::OnSave()
 {
+    // Refused while another operation runs: then nothing is sent and no reload posted.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     m_sender.PostPageBusy();
     WriteSettings(0, nullptr);
     PostCommand(kBtnReload);

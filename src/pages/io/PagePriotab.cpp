@@ -137,6 +137,11 @@ void CPagePriotab::Reload()
 
 void CPagePriotab::OnSave()
 {
+    // The block and the reload after it are one device operation: while another runs,
+    // nothing is sent and the clicked cells stay.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     m_sender.PostPageBusy();
     WriteSettings(0, nullptr);
     Reload();

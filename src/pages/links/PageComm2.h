@@ -40,6 +40,7 @@ public:
     void OnCancel() override { }
 
     void ParseLine(QByteArrayView line) override;
+    bool IsDeviceCommand(int id) const override { return id == kBtnSend || PageHooks::IsDeviceCommand(id); }
 
     void LoadCaptions();
     void WriteSettings();
