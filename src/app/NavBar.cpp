@@ -2,11 +2,15 @@
 
 #include "app/PageRegistry.h"
 #include "app/Resources.h"
+#include "ui/Metrics.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 namespace
 {
@@ -78,8 +82,6 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
             entry->setData(kPageIdRole, static_cast<int>(item.page));
             entry->setData(kIndexRole, index);
             entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            // The caption may take two lines of the cell's whole width.
-            entry->setSizeHint(QSize(98, 62));
             entry->setToolTip(text);
             ++index;
         }
@@ -91,6 +93,45 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
         setItemToolTip(folder, title);
         list->setAccessibleName(title);
     }
+    fitToCaptions();
+}
+
+void NavBar::fitToCaptions()
+{
+    // The template's cell is 98 x 62 in a 100 x 64 grid: a 32-pixel picture over a
+    // caption of at most two lines. A larger font widens and heightens the cells so no
+    // caption loses its second line or is cut; the template's sizes stay the least.
+    constexpr QSize kTemplateCell(98, 62);
+    constexpr int kIcon = 32;
+    const QFont font = m_lists.isEmpty() ? this->font() : m_lists.front()->font();
+    const QFontMetrics fm(font);
+    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    int cellWidth = kTemplateCell.width();
+    for (QListWidget* list : m_lists) {
+        for (int row = 0; row < list->count(); ++row)
+            cellWidth = std::max(cellWidth, metrics::wrappedWidth(font, list->item(row)->text(), 2) + textMargin);
+    }
+    const int cellHeight = std::max(kTemplateCell.height(), kIcon + 2 * fm.lineSpacing() + textMargin);
+    const QSize cell(cellWidth, cellHeight);
+    int scrollBar = 0;
+    for (QListWidget* list : m_lists) {
+        list->setGridSize(cell + QSize(2, 2));
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSizeHint(cell);
+        scrollBar = std::max(scrollBar, list->verticalScrollBar()->sizeHint().width());
+    }
+    // A folder too short for its items scrolls; its bar must not cover the captions.
+    // The folder buttons carry their titles in bold.
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    int titles = 0;
+    for (int folder = 0; folder < count(); ++folder)
+        titles = std::max(titles, boldMetrics.horizontalAdvance(itemText(folder)));
+    constexpr int kTitlePadding = 16; // the button's border, padding and frame
+    constexpr int kListFrame = 2; // the list's border
+    const int cells = cellWidth > kTemplateCell.width() ? cellWidth + 2 + scrollBar + kListFrame : kTemplateWidth;
+    m_neededWidth = std::max({ kTemplateWidth, cells, titles + kTitlePadding });
 }
 
 int NavBar::ItemCount() const

@@ -31,6 +31,10 @@ public:
     QString ItemCaption(int index) const;
     QListWidget* FolderList(int folder) const;
 
+    // The width the bar needs for its captions and folder titles in its font: the
+    // template's 114 pixels or more.
+    int NeededWidth() const { return m_neededWidth; }
+
     // Simulates the user choosing item index, as a click does.
     void ClickItem(int index);
 
@@ -46,4 +50,9 @@ protected:
 private:
     QList<QListWidget*> m_lists;
     QList<int> m_firstItem; // global index of each folder's first item
+    int m_neededWidth = kTemplateWidth;
+
+    static constexpr int kTemplateWidth = 114;
+    // Sizes the cells and the bar for the captions, once they are known.
+    void fitToCaptions();
 };

@@ -3,6 +3,7 @@
 #include "link/IniFile.h"
 #include "pages/kit/UpDown.h"
 #include "platform/Dialog.h"
+#include "ui/Metrics.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -353,7 +354,8 @@ void PageFrame::setPicture(const QIcon& picture)
 
 void PageFrame::setMaximumContentWidth(int width)
 {
-    m_column->setMaximumWidth(width);
+    // A limit drawn for the templates' font; a larger font needs a wider column.
+    m_column->setMaximumWidth(metrics::scaled(width, m_column->font()));
 }
 
 void PageFrame::placeButtons()

@@ -143,7 +143,7 @@ constexpr auto kSave = kit::lines<P>(kSettings,
 } // namespace
 
 CPageTemp::CPageTemp()
-    : CSensorAlarmPage(kIconPage, kComboAlarm, { 800, 600 })
+    : CSensorAlarmPage(kIconPage, kComboAlarm)
 {
     kit::createControls(*this, m_frame.body(), kSettings);
     m_frame.body()->setLayout(kit::formLayout(*this, kSettings));

@@ -57,7 +57,7 @@ public:
     CIniFile m_ini;
 
 protected:
-    CSensorAlarmPage(int iconPage, int comboAlarm, QSize enlarge);
+    CSensorAlarmPage(int iconPage, int comboAlarm);
 
     // The four output names of section PageDIN and the "any output" text of PageLink, in
     // each of the three lists.
