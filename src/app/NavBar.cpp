@@ -102,7 +102,7 @@ void NavBar::fitToCaptions()
     // caption of at most two lines. A larger font widens and heightens the cells so no
     // caption loses its second line or is cut; the template's sizes stay the least.
     constexpr QSize kTemplateCell(98, 62);
-    constexpr int kIcon = 32;
+    constexpr int kPictureSize = 32;
     const QFont font = m_lists.isEmpty() ? this->font() : m_lists.front()->font();
     const QFontMetrics fm(font);
     const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
@@ -111,7 +111,7 @@ void NavBar::fitToCaptions()
         for (int row = 0; row < list->count(); ++row)
             cellWidth = std::max(cellWidth, metrics::wrappedWidth(font, list->item(row)->text(), 2) + textMargin);
     }
-    const int cellHeight = std::max(kTemplateCell.height(), kIcon + 2 * fm.lineSpacing() + textMargin);
+    const int cellHeight = std::max(kTemplateCell.height(), kPictureSize + 2 * fm.lineSpacing() + textMargin);
     const QSize cell(cellWidth, cellHeight);
     int scrollBar = 0;
     for (QListWidget* list : m_lists) {

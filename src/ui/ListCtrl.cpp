@@ -151,8 +151,9 @@ int CListCtrl::InsertColumn(int column, const QString& heading, int format, int 
     setHorizontalHeaderItem(at, head);
     if (width > 0) {
         const QFont& font = horizontalHeader()->font();
-        width = std::max(metrics::scaled(width, font),
-            metrics::textWidth(font, heading) + metrics::headingPadding(*horizontalHeader()));
+        width = metrics::scaled(width, font);
+        if (!heading.isEmpty())
+            width = std::max(width, metrics::textWidth(font, heading) + metrics::headingPadding(*horizontalHeader()));
     }
     horizontalHeader()->resizeSection(at, width < 0 ? 0 : width);
     return at;

@@ -20,7 +20,7 @@ double templateScale(const QFont& font)
 
 int scaled(int templatePixels, const QFont& font)
 {
-    return std::max(templatePixels, int(std::ceil(templatePixels * templateScale(font))));
+    return std::max(templatePixels, int(std::lround(templatePixels * templateScale(font))));
 }
 
 int textWidth(const QFont& font, const QString& text)

@@ -198,7 +198,7 @@ TEST(KitFormScrollerTest, ContentsScrollWhenThePageIsSmaller)
     CDialog page;
     kit::FormScroller scroller(page);
     auto* grid = new QGridLayout(scroller.content());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 20; ++i)
         grid->addWidget(new QLineEdit(scroller.content()), i, 0);
     scroller.setup();
     page.resize(200, 150);
