@@ -4,12 +4,14 @@
 #include "app/Resources.h"
 #include "ui/Metrics.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace
@@ -121,17 +123,27 @@ void NavBar::fitToCaptions()
         scrollBar = std::max(scrollBar, list->verticalScrollBar()->sizeHint().width());
     }
     // A folder too short for its items scrolls; its bar must not cover the captions.
-    // The folder buttons carry their titles in bold.
+    // The folder buttons carry their titles in bold, measured in the font they are
+    // drawn in.
     QFont bold = font;
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
     int titles = 0;
-    for (int folder = 0; folder < count(); ++folder)
-        titles = std::max(titles, boldMetrics.horizontalAdvance(itemText(folder)));
-    constexpr int kTitlePadding = 16; // the button's border, padding and frame
+    int titleChrome = 0;
+    for (QAbstractButton* button : findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton"))) {
+        button->setFont(bold);
+        titles = std::max(titles, boldMetrics.horizontalAdvance(button->text()));
+        QStyleOptionToolBox opt;
+        opt.initFrom(button);
+        opt.rect = QRect(0, 0, kTemplateWidth, button->sizeHint().height());
+        const QRect contents = style()->subElementRect(QStyle::SE_ToolBoxTabContents, &opt, button);
+        // The label is drawn 15 pixels in from each end of the contents and keeps 4
+        // pixels before its text and 8 after it.
+        titleChrome = std::max(titleChrome, kTemplateWidth - contents.width() + 30 + 12);
+    }
     constexpr int kListFrame = 2; // the list's border
     const int cells = cellWidth > kTemplateCell.width() ? cellWidth + 2 + scrollBar + kListFrame : kTemplateWidth;
-    m_neededWidth = std::max({ kTemplateWidth, cells, titles + kTitlePadding });
+    m_neededWidth = std::max({ kTemplateWidth, cells, titles + titleChrome });
 }
 
 int NavBar::ItemCount() const

@@ -144,6 +144,9 @@ private:
             opt.initFrom(button);
             opt.text = button->text();
             room = style->subElementRect(QStyle::SE_ToolBoxTabContents, &opt, button);
+            // The label is drawn 15 pixels in from each end of the contents and keeps 4
+            // pixels before its text and 8 after it.
+            needed += 30 + 12;
         } else {
             return; // icon buttons: their caption is a tip
         }
@@ -311,13 +314,23 @@ int contentsEnd(QWidget* content, Qt::Orientation along)
     return end;
 }
 
-class TablesFit : public PageFit, public ::testing::WithParamInterface<QSize>
+struct Screen {
+    QSize window;
+    double points; // 0: the font the program starts with
+};
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.window.width() << "x" << screen.window.height() << " at " << screen.points << " pt";
+}
+
+class TablesFit : public PageFit, public ::testing::WithParamInterface<Screen>
 {
 };
 
 TEST_P(TablesFit, ScrollBarsStayInViewAndShowOnlyWhenNeeded)
 {
-    startWith(m_appFont.pointSizeF(), GetParam());
+    startWith(GetParam().points > 0 ? GetParam().points : m_appFont.pointSizeF(), GetParam().window);
     // Room a form leaves around its controls: its frame, its group box and their margins.
     constexpr int kFormMargins = 48;
     forEveryPage([&](const char* name, CDialog& page) {
@@ -325,18 +338,6 @@ TEST_P(TablesFit, ScrollBarsStayInViewAndShowOnlyWhenNeeded)
         // A page the window cannot hold would hang below it, uncut but unseen.
         EXPECT_LE(pageRect.bottom(), m_dlg->height() - 1) << name;
         EXPECT_LE(pageRect.right(), m_dlg->width() - 1) << name;
-        for (CListCtrl* list : page.findChildren<CListCtrl*>()) {
-            if (!list->isVisible())
-                continue;
-            for (QScrollBar* bar : { list->horizontalScrollBar(), list->verticalScrollBar() }) {
-                if (!bar->isVisible())
-                    continue;
-                const QRect barRect(bar->mapTo(m_dlg.get(), QPoint(0, 0)), bar->size());
-                EXPECT_EQ(visibleRect(bar, m_dlg.get()), barRect)
-                    << name << " " << where(list).toStdString()
-                    << (bar->orientation() == Qt::Horizontal ? " across" : " down");
-            }
-        }
         for (QScrollArea* form : page.findChildren<QScrollArea*>()) {
             if (!form->isVisible() || !form->widget())
                 continue;
@@ -350,12 +351,39 @@ TEST_P(TablesFit, ScrollBarsStayInViewAndShowOnlyWhenNeeded)
                     << name << ": scrolls across to empty room";
             }
         }
+        // A table is seen whole, its headings and its own scroll bars at once; where the
+        // page must scroll to reach it, once the page has scrolled to it.
+        for (CListCtrl* list : page.findChildren<CListCtrl*>()) {
+            if (!list->isVisible())
+                continue;
+            for (QScrollArea* form : page.findChildren<QScrollArea*>()) {
+                if (form->isAncestorOf(list))
+                    form->ensureWidgetVisible(list, 0, 0);
+            }
+            QCoreApplication::processEvents();
+            QList<QWidget*> parts;
+            if (list->horizontalHeader()->isVisible())
+                parts << list->horizontalHeader();
+            for (QScrollBar* bar : { list->horizontalScrollBar(), list->verticalScrollBar() }) {
+                if (bar->isVisible())
+                    parts << bar;
+            }
+            for (QWidget* part : parts) {
+                const QRect partRect(part->mapTo(m_dlg.get(), QPoint(0, 0)), part->size());
+                EXPECT_EQ(visibleRect(part, m_dlg.get()), partRect)
+                    << name << " " << where(list).toStdString() << " " << part->metaObject()->className()
+                    << (part == list->verticalScrollBar() ? " down" : "");
+            }
+        }
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, TablesFit, ::testing::Values(QSize(1280, 800), QSize(1920, 1080)),
-    [](const ::testing::TestParamInfo<QSize>& info) {
-        return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+INSTANTIATE_TEST_SUITE_P(WindowSizes, TablesFit,
+    ::testing::Values(Screen { { 1280, 800 }, 0 }, Screen { { 1920, 1080 }, 0 }, Screen { { 1280, 800 }, 11 }),
+    [](const ::testing::TestParamInfo<Screen>& info) {
+        const QSize w = info.param.window;
+        return std::to_string(w.width()) + "x" + std::to_string(w.height())
+            + (info.param.points > 0 ? "At" + std::to_string(int(info.param.points)) + "Points" : std::string());
     });
 
 } // namespace
