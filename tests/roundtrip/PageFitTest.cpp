@@ -171,6 +171,20 @@ private:
             if (fm.horizontalAdvance(text) > size - margin)
                 report(list, text, fm.horizontalAdvance(text), size - margin);
         }
+        // The device's state shown in the cells (a column of 0 or 1 pixel is one the
+        // page keeps out of sight).
+        const QFontMetrics cellMetrics(list->font());
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
+            const int size = header->sectionSize(c);
+            if (size <= 1 || header->isSectionHidden(c))
+                continue;
+            for (int r = 0; r < list->GetItemCount(); ++r) {
+                const QString text = list->GetItemText(r, c);
+                const int image = list->GetItemImage(r, c) >= 0 ? list->iconSize().width() + 4 : 0;
+                if (!text.isEmpty() && cellMetrics.horizontalAdvance(text) + image + 8 > size)
+                    report(list, text, cellMetrics.horizontalAdvance(text) + image + 8, size);
+            }
+        }
     }
 
     void checkCaptions(QListWidget* list)
