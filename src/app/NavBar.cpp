@@ -4,6 +4,7 @@
 #include "app/Resources.h"
 #include "platform/LazyIcon.h"
 #include "ui/Colours.h"
+#include "ui/Metrics.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -11,6 +12,10 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
 
 namespace
 {
@@ -131,8 +136,6 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
             entry->setData(kPageIdRole, static_cast<int>(item.page));
             entry->setData(kIndexRole, index);
             entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            // The caption may take two lines of the cell's whole width.
-            entry->setSizeHint(QSize(98, 62));
             entry->setToolTip(text);
             ++index;
         }
@@ -156,6 +159,55 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
     // The frame each folder's list sits in would be a tab stop that shows nothing.
     for (QScrollArea* area : findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
         area->setFocusPolicy(Qt::NoFocus);
+    fitToCaptions();
+}
+
+void NavBar::fitToCaptions()
+{
+    // The template's cell is 98 x 62 in a 100 x 64 grid: a 32-pixel picture over a
+    // caption of at most two lines. A larger font widens and heightens the cells so no
+    // caption loses its second line or is cut; the template's sizes stay the least.
+    constexpr QSize kTemplateCell(98, 62);
+    constexpr int kPictureSize = 32;
+    const QFont font = m_lists.isEmpty() ? this->font() : m_lists.front()->font();
+    const QFontMetrics fm(font);
+    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    int cellWidth = kTemplateCell.width();
+    for (QListWidget* list : m_lists) {
+        for (int row = 0; row < list->count(); ++row)
+            cellWidth = std::max(cellWidth, metrics::wrappedWidth(font, list->item(row)->text(), 2) + textMargin);
+    }
+    const int cellHeight = std::max(kTemplateCell.height(), kPictureSize + 2 * fm.lineSpacing() + textMargin);
+    const QSize cell(cellWidth, cellHeight);
+    int scrollBar = 0;
+    for (QListWidget* list : m_lists) {
+        list->setGridSize(cell + QSize(2, 2));
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSizeHint(cell);
+        scrollBar = std::max(scrollBar, list->verticalScrollBar()->sizeHint().width());
+    }
+    // A folder too short for its items scrolls; its bar must not cover the captions.
+    // The folder buttons carry their titles in bold, measured in the font they are
+    // drawn in.
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    int titles = 0;
+    int titleChrome = 0;
+    for (QAbstractButton* button : findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton"))) {
+        button->setFont(bold);
+        titles = std::max(titles, boldMetrics.horizontalAdvance(button->text()));
+        QStyleOptionToolBox opt;
+        opt.initFrom(button);
+        opt.rect = QRect(0, 0, kTemplateWidth, button->sizeHint().height());
+        const QRect contents = style()->subElementRect(QStyle::SE_ToolBoxTabContents, &opt, button);
+        // The label is drawn 15 pixels in from each end of the contents and keeps 4
+        // pixels before its text and 8 after it.
+        titleChrome = std::max(titleChrome, kTemplateWidth - contents.width() + 30 + 12);
+    }
+    constexpr int kListFrame = 2; // the list's border
+    const int cells = cellWidth > kTemplateCell.width() ? cellWidth + 2 + scrollBar + kListFrame : kTemplateWidth;
+    m_neededWidth = std::max({ kTemplateWidth, cells, titles + titleChrome });
 }
 
 int NavBar::ItemCount() const

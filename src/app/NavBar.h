@@ -33,6 +33,10 @@ public:
     QListWidget* FolderList(int folder) const;
     QAbstractButton* FolderButton(int folder) const;
 
+    // The width the bar needs for its captions and folder titles in its font: the
+    // template's 114 pixels or more.
+    int NeededWidth() const { return m_neededWidth; }
+
     // Simulates the user choosing item index, as a click does.
     void ClickItem(int index);
 
@@ -54,4 +58,9 @@ private:
     QList<QListWidget*> m_lists;
     QList<QAbstractButton*> m_buttons;
     QList<int> m_firstItem; // global index of each folder's first item
+    int m_neededWidth = kTemplateWidth;
+
+    static constexpr int kTemplateWidth = 114;
+    // Sizes the cells and the bar for the captions, once they are known.
+    void fitToCaptions();
 };

@@ -12,12 +12,15 @@
 #include "ui/Colours.h"
 #include "ui/DialogHeader.h"
 #include "ui/HiddenLineList.h"
+#include "ui/Metrics.h"
 #include "ui/MyEdit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 
 QString g_strPwdFail;
@@ -78,7 +82,7 @@ QString topBarStyle(const QPalette& palette)
     const QColor highlight = palette.color(QPalette::Highlight);
     const auto css = [](const QColor& colour) { return colour.name(); };
     return QStringLiteral("QWidget#topBar { background: %1; }"
-                          "QWidget#topBar > QLabel { color: %2; }"
+                          "QWidget#topBar QLabel { color: %2; }"
                           "QPushButton#shadedButton { padding: 3px 9px; min-height: 20px; color: %3;"
                           "  border: 1px solid %4; border-radius: 4px;"
                           "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6); }"
@@ -184,8 +188,16 @@ void CVarnexDlg::buildControls()
     m_topBar->setObjectName(QStringLiteral("topBar"));
     m_topBar->setAttribute(Qt::WA_StyledBackground);
     m_topBar->setStyleSheet(topBarStyle(palette()));
-    auto* bar = new QHBoxLayout(m_topBar);
-    bar->setContentsMargins(8, 6, 8, 6);
+    // Two groups, the connection on the left and the commands on the right; a window
+    // too narrow for both in one row (a large font) puts the commands on a second.
+    auto* rows = new QGridLayout(m_topBar);
+    rows->setContentsMargins(8, 6, 8, 6);
+    rows->setHorizontalSpacing(12);
+    rows->setVerticalSpacing(4);
+    m_topBarConnection = new QWidget(m_topBar);
+    m_topBarCommands = new QWidget(m_topBar);
+    auto* bar = new QHBoxLayout(m_topBarConnection);
+    bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(5);
 
     auto addLabel = [&](int id) {
@@ -237,20 +249,24 @@ void CVarnexDlg::buildControls()
         bar->addWidget(button);
     }
 
-    bar->addStretch(1);
+    auto* commands = new QHBoxLayout(m_topBarCommands);
+    commands->setContentsMargins(0, 0, 0, 0);
+    commands->setSpacing(5);
     auto addButton = [&](int id) {
         auto* button = RegisterControl(id, new QPushButton(m_topBar));
         button->setObjectName(QStringLiteral("shadedButton"));
-        bar->addWidget(button);
+        commands->addWidget(button);
         return button;
     };
     addButton(kBtnRefresh);
     addButton(kBtnSetup);
     addButton(kBtnRestart);
     addButton(kBtnDefaults);
-    bar->addSpacing(12);
+    commands->addSpacing(12);
     addButton(kBtnSaveScript);
     addButton(kBtnExecScript);
+    rows->addWidget(m_topBarConnection, 0, 0, Qt::AlignLeft);
+    rows->addWidget(m_topBarCommands, 0, 1, Qt::AlignRight);
 
     // The line under the top bar; its top edge is the top of the page area.
     m_lineSeparator = RegisterControl(kSeparator, new QFrame(this));
@@ -330,8 +346,13 @@ bool CVarnexDlg::OnInitDialog()
     m_pNavBar->Fill([this](const QString& key) { return m_ini.GetString(key, QStringLiteral("TABS")); });
     connect(m_pNavBar, &NavBar::notify, this, [this](int kind, int argument) { OnOutbarNotify(kind, argument); });
 
-    // The top bar never folds: the window is at least as wide as its captions need.
-    setMinimumSize(std::max(800, m_topBar->minimumSizeHint().width()), 560);
+    // The window is at least as wide as the wider of the top bar's two groups needs.
+    const QMargins barMargins = m_topBar->layout()->contentsMargins();
+    setMinimumSize(
+        std::max(800,
+            std::max(m_topBarConnection->minimumSizeHint().width(), m_topBarCommands->minimumSizeHint().width())
+                + barMargins.left() + barMargins.right()),
+        560);
 
     // 14. The port list.
     FillPortList();
@@ -397,32 +418,78 @@ void CVarnexDlg::LayoutChildren()
     // 1. The header band follows the width; the top bar and its line sit under it.
     m_pHeader->FitToDialog(this);
     const int top = m_pHeader->parentWidget() == this ? m_pHeader->geometry().bottom() + 1 : 0;
+    placeTopBarGroups(R - L);
     const int barHeight = m_topBar->sizeHint().height();
     m_topBar->setGeometry(L, top, R - L, barHeight);
     m_lineSeparator->setGeometry(L, top + barHeight, R - L, 2);
     const int T = m_lineSeparator->y() + 2;
 
+    // The template's sizes are the least; a larger font takes more (the bar's captions,
+    // the bottom row's line).
+    const int navWidth = std::max(kPageLeft - 6, m_pNavBar->NeededWidth());
+    const int pageLeft = 6 + navWidth;
+    const int rowHeight = std::max(kBottomRowHeight, m_stcStatus->fontMetrics().height());
+    const int bottomGap = std::max(kPageBottomGap, rowHeight + 4);
+
     // 2. Every page shares one rectangle to the right of the navigation bar.
-    const QRect pageArea(L + kPageLeft, T, R - (L + kPageLeft) - kPageRightGap, B - T - kPageBottomGap);
+    const QRect pageArea(L + pageLeft, T, R - (L + pageLeft) - kPageRightGap, B - T - bottomGap);
     m_pages.ForEachDialog([&pageArea](PageId, CDialog& page) { page.setGeometry(pageArea); });
 
     // 3. The navigation bar.
-    m_pNavBar->setGeometry(L + 6, T, 114, B - T - kPageBottomGap);
+    m_pNavBar->setGeometry(L + 6, T, navWidth, B - T - bottomGap);
 
-    // 4. The bottom row.
-    const int y = B - 18;
-    GetDlgItem(kModeText)->setGeometry(L + 6, y, 200, 16);
-    GetDlgItem(kCharset)->setGeometry(L + 206, y, 98, 16);
-    GetDlgItem(kBoard)->setGeometry(L + 306, y, 98, 16);
-    GetDlgItem(kVersion)->setGeometry(L + 406, y, 98, 16);
-    GetDlgItem(kProduct)->setGeometry(L + 506, y, 238, 16);
-    GetDlgItem(kStatus)->setGeometry(L + 746, y, R - L - 752, 16);
+    // 4. The bottom row: each field as wide as the template made it, or as its text
+    // needs, so no field runs into the next; the status line takes what is left.
+    const int y = B - rowHeight - 2;
+    struct Field {
+        int id;
+        int width; // the template's
+        int gapAfter;
+    };
+    constexpr Field kFields[]
+        = { { kModeText, 200, 0 }, { kCharset, 98, 2 }, { kBoard, 98, 2 }, { kVersion, 98, 2 }, { kProduct, 238, 2 } };
+    constexpr int kTextRoom = 6; // between a text and the next field
+    int x = L + 6;
+    for (const Field& f : kFields) {
+        auto* label = static_cast<QLabel*>(GetDlgItem(f.id));
+        const int needed = label->text().isEmpty() ? 0 : metrics::textWidth(label->font(), label->text()) + kTextRoom;
+        const int width = std::max(f.width, needed);
+        label->setGeometry(x, y, width, rowHeight);
+        x += width + f.gapAfter;
+    }
+    m_stcStatus->setGeometry(x, y, std::max(0, R - 6 - x), rowHeight);
+}
+
+void CVarnexDlg::placeTopBarGroups(int width)
+{
+    auto* rows = static_cast<QGridLayout*>(m_topBar->layout());
+    const QMargins margins = rows->contentsMargins();
+    const int oneRow = m_topBarConnection->sizeHint().width() + rows->horizontalSpacing()
+        + m_topBarCommands->sizeHint().width() + margins.left() + margins.right();
+    const bool wrap = oneRow > width;
+    const bool wrapped = rows->itemAtPosition(1, 0) != nullptr;
+    if (wrap == wrapped)
+        return;
+    rows->removeWidget(m_topBarCommands);
+    if (wrap)
+        rows->addWidget(m_topBarCommands, 1, 0, 1, 2, Qt::AlignRight);
+    else
+        rows->addWidget(m_topBarCommands, 0, 1, Qt::AlignRight);
 }
 
 void CVarnexDlg::resizeEvent(QResizeEvent* event)
 {
     CDialog::resizeEvent(event);
     LayoutChildren();
+}
+
+bool CVarnexDlg::event(QEvent* event)
+{
+    // A child placed by hand asks for room anew when its text or font changes (a field
+    // of the bottom row got the device's version, the top bar a longer caption).
+    if (event->type() == QEvent::LayoutRequest)
+        LayoutChildren();
+    return CDialog::event(event);
 }
 
 void CVarnexDlg::OnTimer(int id)

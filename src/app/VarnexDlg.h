@@ -88,10 +88,13 @@ public:
     enum : int { ID_SEND_SETUP_KEY = 2997, ID_LOGIN_RETRY = 2998, ID_PAGE_BUSY = 2999, ID_CHECK_PORT = 6001 };
     static constexpr int kMainTimer = 1;
     static constexpr int kMainTimerMs = 1000;
-    // The page area: to the right of the navigation bar, above the bottom row.
+    // The page area: to the right of the navigation bar, above the bottom row. These are
+    // the template's sizes, the least they are: a larger font widens the bar and heightens
+    // the bottom row (LayoutChildren).
     static constexpr int kPageLeft = 120;
     static constexpr int kPageRightGap = 2;
     static constexpr int kPageBottomGap = 20;
+    static constexpr int kBottomRowHeight = 16;
     static constexpr int kHeaderHeight = 60;
     static constexpr int kPortCount = 199;
     static constexpr int kDefaultBaudSel = 5; // 9600 bits/s
@@ -277,6 +280,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildControls();
@@ -284,6 +288,11 @@ private:
     void SendPassword(); // the password box's text and a CR, as two writes
     LineAssembler m_rx;
     QWidget* m_topBar;
+    QWidget* m_topBarConnection; // the port, speed, parity and password group
+    QWidget* m_topBarCommands; // the device and script commands
+    // Puts the commands beside the connection group, or under it when width is too
+    // narrow for both.
+    void placeTopBarGroups(int width);
     NavBar* m_pNavBar;
     MainWindowLink m_pageLink { *this };
     PageSet m_pages;

@@ -87,7 +87,7 @@ QWidget* boxed(CDialog& page, int groupId, CDataTipListCtrl* list)
 
 CPageMTimer::CPageMTimer()
     : m_sender(*this, kDefaultWaitRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kFrame, kIconTimer, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     kit::PageFrame& frame = m_frame;

@@ -64,7 +64,7 @@ constexpr int kMonthFieldSize = 32;
 
 CWeekTimerPage::CWeekTimerPage()
     : m_sender(*this, kDefaultWaitRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kFrame, kIconTimer, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     kit::PageFrame& frame = m_frame;

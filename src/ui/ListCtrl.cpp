@@ -1,8 +1,11 @@
 #include "ui/ListCtrl.h"
 
+#include "ui/Metrics.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace
 {
@@ -37,6 +40,14 @@ CListCtrl::CListCtrl(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(qMax(18, fontMetrics().height() + 4));
     setReportHeader(horizontalHeader());
+    // Never taller than the rows need; a page with room to spare leaves it below the list.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    const auto changed = [this] { updateGeometry(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model(), &QAbstractItemModel::columnsInserted, this, changed);
+    connect(model(), &QAbstractItemModel::columnsRemoved, this, changed);
+    connect(model(), &QAbstractItemModel::modelReset, this, changed);
 }
 
 void CListCtrl::setReportHeader(QHeaderView* header)
@@ -51,6 +62,7 @@ void CListCtrl::setReportHeader(QHeaderView* header)
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionResized, this, &QWidget::updateGeometry, Qt::UniqueConnection);
 }
 
 // ---- columns ----
@@ -78,6 +90,53 @@ void CListCtrl::updateGeometries()
     QTableWidget::updateGeometries();
 }
 
+int CListCtrl::columnsWidth() const
+{
+    return horizontalHeader()->length() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
+}
+
+int CListCtrl::rowsHeight() const
+{
+    return (horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height()) + verticalHeader()->length();
+}
+
+QSize CListCtrl::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    const int across = verticalScrollBar()->sizeHint().width();
+    const int down = horizontalScrollBar()->sizeHint().height();
+    // Two pixels more, so the last row and column never call for a scroll bar.
+    const int width = frame + columnsWidth() + 2;
+    int height = frame + rowsHeight() + 2;
+    // Narrower than its columns, the list scrolls sideways and the bar takes its room
+    // below the rows, not the last row's.
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && this->width() < width
+        && this->width() >= minimumSizeHint().width())
+        height += down;
+    return { width + (verticalScrollBar()->isVisible() ? across : 0), height };
+}
+
+QSize CListCtrl::minimumSizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    const int across = verticalScrollBar()->sizeHint().width();
+    const int down = horizontalScrollBar()->sizeHint().height();
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    const int heading = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int fewRows = frame + heading + std::min(3, std::max(1, rowCount())) * rowHeight + down;
+    const int narrow = frame + across + std::min(columnsWidth(), 8 * rowHeight);
+    const QSize whole(frame + columnsWidth() + 2, frame + rowsHeight() + 2);
+    return QSize(std::min(narrow, whole.width()), std::min(fewRows, whole.height()))
+        .expandedTo(QAbstractScrollArea::minimumSizeHint().boundedTo(whole));
+}
+
+void CListCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    // Whether the sideways bar is needed changes the height asked for.
+    updateGeometry();
+}
+
 int CListCtrl::InsertColumn(int column, const QString& heading, int format, int width, int subItem)
 {
     Q_UNUSED(subItem);
@@ -90,6 +149,12 @@ int CListCtrl::InsertColumn(int column, const QString& heading, int format, int 
     head->setTextAlignment(alignmentOf(at == 0 ? LVCFMT_LEFT : format));
     head->setData(Qt::UserRole, at == 0 ? LVCFMT_LEFT : (format & 3));
     setHorizontalHeaderItem(at, head);
+    if (width > 0) {
+        const QFont& font = horizontalHeader()->font();
+        width = metrics::scaled(width, font);
+        if (!heading.isEmpty())
+            width = std::max(width, metrics::textWidth(font, heading) + metrics::headingPadding(*horizontalHeader()));
+    }
     horizontalHeader()->resizeSection(at, width < 0 ? 0 : width);
     return at;
 }

@@ -46,8 +46,9 @@ public:
 
     // Columns. InsertColumn puts the column at column (the end when column is past it)
     // and returns its index, or -1 for a negative column. A width of -1 leaves the
-    // width unset, which is 0 until SetColumnWidth gives one. subItem is accepted for
-    // the callers' sake; a column always shows its own cells.
+    // width unset, which is 0 until SetColumnWidth gives one; any other width is a
+    // template's and a minimum: it grows with the font and to show the heading whole.
+    // subItem is accepted for the callers' sake; a column always shows its own cells.
     int InsertColumn(int column, const QString& heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
     bool DeleteColumn(int column);
     int GetColumnCount() const;
@@ -117,6 +118,11 @@ public:
     QRect GetItemRect(int row) const;
     QRect GetSubItemRect(int row, int column) const;
 
+    // A list is as tall as its heading and rows and as wide as its columns; given less,
+    // it scrolls inside itself down to a few rows and a narrow strip.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // A double click or a right click anywhere in the rows' area, on a row or not; the
     // selection has already followed the click. Pages turn them into their row-editor
@@ -133,6 +139,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum Role { ImageRole = Qt::UserRole + 100, DataRole, StateRole };
@@ -141,6 +148,8 @@ private:
     void applyColumnFormat(QTableWidgetItem* item, int column) const;
     bool validRow(int row) const { return row >= 0 && row < rowCount(); }
     bool validColumn(int column) const { return column >= 0 && column < columnCount(); }
+    int columnsWidth() const;
+    int rowsHeight() const;
 
     QList<QIcon> m_images;
     unsigned m_nExStyle = 0;

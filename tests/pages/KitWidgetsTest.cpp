@@ -196,15 +196,14 @@ TEST(KitRowCommandsTest, DoubleClickPostsTheEditCommandAndTheMenuItsItems)
 TEST(KitFormScrollerTest, ContentsScrollWhenThePageIsSmaller)
 {
     CDialog page;
-    kit::FormScroller scroller(page, { 600, 600 });
+    kit::FormScroller scroller(page);
     auto* grid = new QGridLayout(scroller.content());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 20; ++i)
         grid->addWidget(new QLineEdit(scroller.content()), i, 0);
     scroller.setup();
     page.resize(200, 150);
     page.show();
     QApplication::processEvents();
-    EXPECT_GE(scroller.content()->minimumHeight(), 600);
     QScrollBar* v = scroller.bar(Qt::Vertical);
     ASSERT_GT(v->maximum(), 0);
     scroller.scroll(Qt::Vertical, kit::FormScroller::LineDown);
@@ -221,4 +220,21 @@ TEST(KitFormScrollerTest, ContentsScrollWhenThePageIsSmaller)
     EXPECT_EQ(scroller.position(Qt::Horizontal), 0);
     // the contents really move
     EXPECT_EQ(scroller.content()->y(), -40);
+}
+
+TEST(KitFormScrollerTest, NoScrollBarsWhenTheContentsFit)
+{
+    CDialog page;
+    kit::FormScroller scroller(page);
+    auto* grid = new QGridLayout(scroller.content());
+    for (int i = 0; i < 5; ++i)
+        grid->addWidget(new QLineEdit(scroller.content()), i, 0);
+    scroller.setup();
+    const QSize needed = scroller.content()->minimumSizeHint();
+    page.resize(needed + QSize(40, 40));
+    page.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(scroller.bar(Qt::Vertical)->isVisible());
+    EXPECT_FALSE(scroller.bar(Qt::Horizontal)->isVisible());
+    EXPECT_EQ(scroller.bar(Qt::Vertical)->maximum(), 0);
 }

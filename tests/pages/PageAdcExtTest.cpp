@@ -41,7 +41,7 @@ TEST_F(AdcExtPage, FourChannelRowsOfTwelveColumns)
     EXPECT_EQ(list().GetColumnHeading(0), "Input");
     EXPECT_EQ(list().GetColumnHeading(11), "Output type");
     for (int c = 0; c < 12; ++c)
-        EXPECT_EQ(list().GetColumnWidth(c), 60);
+        EXPECT_GE(list().GetColumnWidth(c), 60); // the template's width is the least
     EXPECT_EQ(list().GetItemText(0, 0), "AD.0");
     EXPECT_EQ(list().GetItemText(3, 0), "AD.3");
     EXPECT_EQ(CColorListctrl::RowColor(1), QColor(241, 254, 221));

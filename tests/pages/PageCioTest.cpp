@@ -204,8 +204,8 @@ TEST_F(CioPage, ScriptBlockHasNoFrame)
 TEST_F(CioPage, ScrollRequestsMoveWithinTheForm)
 {
     page.SetupScrollBars();
-    host.resize(300, 200);
-    page.resize(300, 200);
+    host.resize(300, 100);
+    page.resize(300, 100);
     host.show();
     page.show();
     QApplication::processEvents();

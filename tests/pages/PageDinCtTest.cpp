@@ -43,7 +43,7 @@ TEST_F(DinCtPage, TableAndOptionCaptions)
 {
     ASSERT_EQ(page.m_list->GetItemCount(), 4);
     ASSERT_EQ(page.m_list->GetColumnCount(), 11);
-    EXPECT_EQ(page.m_list->GetColumnWidth(10), 120);
+    EXPECT_GE(page.m_list->GetColumnWidth(10), 120);
     EXPECT_EQ(page.m_list->GetColumnHeading(5), "Interlock output");
     EXPECT_EQ(cell(2, 0), "Ct2");
     EXPECT_EQ(page.GetDlgItemAs<QGroupBox>(P::kGroup)->title(), "Input counters");

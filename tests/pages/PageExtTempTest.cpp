@@ -40,7 +40,7 @@ TEST_F(ExtTempPage, NineteenHeadingsNoRowsAndTheOptions)
     ASSERT_EQ(page.m_listSensors->GetColumnCount(), 19);
     EXPECT_EQ(page.m_listSensors->GetItemCount(), 0);
     EXPECT_EQ(page.m_listSensors->GetColumnHeading(18), "Message step");
-    EXPECT_EQ(page.m_listSensors->GetColumnWidth(7), 60);
+    EXPECT_GE(page.m_listSensors->GetColumnWidth(7), 60);
     EXPECT_EQ(page.GetDlgItemAs<QGroupBox>(P::kGroup)->title(), "External temperature sensors");
     EXPECT_EQ(page.ComboGetLBText(P::kComboSensorType, 1), "1: ds18b20");
     EXPECT_EQ(page.ComboGetLBText(P::kComboUnit, 1), "Fahrenheit");

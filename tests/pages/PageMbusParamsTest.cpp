@@ -65,11 +65,12 @@ TEST_F(MbusPage, ThirtyTwoStripedRowsOfTwentyNineColumns)
 {
     ASSERT_EQ(list().GetItemCount(), 32);
     ASSERT_EQ(list().GetColumnCount(), 29);
-    EXPECT_EQ(list().GetColumnWidth(0), 160);
-    EXPECT_EQ(list().GetColumnWidth(1), 60);
-    EXPECT_EQ(list().GetColumnWidth(2), 60);
+    // The template's widths are the least.
+    EXPECT_GE(list().GetColumnWidth(0), 160);
+    EXPECT_GE(list().GetColumnWidth(1), 60);
+    EXPECT_GE(list().GetColumnWidth(2), 60);
     for (int c = 3; c < 29; ++c)
-        EXPECT_EQ(list().GetColumnWidth(c), 100) << c;
+        EXPECT_GE(list().GetColumnWidth(c), 100) << c;
     EXPECT_EQ(list().GetColumnHeading(7), "Range low");
     EXPECT_EQ(cells(), untouched());
     for (int r = 0; r < 32; ++r) {

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -150,7 +151,9 @@ TEST_F(PriotabPage, TheFormScrollsAndTheHexReaderTakesEitherCase)
     QApplication::processEvents();
     QScrollBar* bar = page.Scroller().bar(Qt::Vertical);
     ASSERT_NE(bar, nullptr);
-    EXPECT_GT(bar->maximum(), 600 - 1);
+    // As far as the contents reach, and no farther.
+    EXPECT_EQ(bar->maximum(), page.Scroller().content()->height() - page.Scroller().area()->viewport()->height());
+    ASSERT_GT(bar->maximum(), 40);
     page.OnVScroll(kit::FormScroller::Bottom, 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(page.ScrollPosition(Qt::Vertical, kit::FormScroller::LineDown, 0), bar->maximum());

@@ -54,7 +54,7 @@ TEST_F(WfiPage, CaptionsTheListAndTheHiddenControls)
     ASSERT_EQ(page.m_listAps->GetColumnCount(), 4);
     const int widths[] = { 80, 100, 140, 140 };
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(page.m_listAps->GetColumnWidth(c), widths[c]);
+        EXPECT_GE(page.m_listAps->GetColumnWidth(c), widths[c]);
     EXPECT_EQ(page.m_listAps->GetColumnHeading(3), "Key");
     EXPECT_EQ(page.m_listAps->GetItemText(1, 0), "No.1");
     EXPECT_EQ(page.m_listAps->accessibleName(), "Wi-Fi station");

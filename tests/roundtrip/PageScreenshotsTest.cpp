@@ -1,16 +1,22 @@
 // The pictures of docs/images/pages: the main window at 1280 x 800 after a full read of
 // the built-in model, one picture per page the navigation bar shows, chosen as a user
-// chooses it. Runs only when GWX_SCREENSHOTS names the folder to write them to, on a
-// screen of that size (the offscreen platform's is smaller):
+// chooses it; and the same at 11 pt under a dark palette into the folder of the same
+// name with "-dark-11pt" added (docs/images/pages-dark-11pt). Runs only when
+// GWX_SCREENSHOTS names the folder to write them to, on a screen of that size (the
+// offscreen platform's is smaller):
 //   export GWX_SCREENSHOTS=$PWD/docs/images/pages QT_QPA_PLATFORM=xcb
 //   xvfb-run -s '-screen 0 1280x800x24' build/tests/roundtrip_tests --gtest_filter='PageScreenshots.*'
 #include "app/NavBar.h"
 #include "app/PageRegistry.h"
 #include "pages/SimWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QPalette>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 namespace
@@ -18,13 +24,73 @@ namespace
 
 class PageScreenshots : public pagetest::SimWindow
 {
+protected:
+    void TearDown() override
+    {
+        SimWindow::TearDown();
+        QApplication::setFont(m_font);
+        QApplication::setStyle(QStyleFactory::create(m_style));
+        QApplication::setPalette(m_palette);
+    }
+
+    void takePictures(const QString& folder);
+
+    const QFont m_font = QApplication::font();
+    const QString m_style = QApplication::style()->name();
+    const QPalette m_palette = QApplication::palette();
 };
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), disabled(130, 130, 130);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Light, QColor(70, 70, 74));
+    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
+    p.setColor(QPalette::Mid, QColor(40, 40, 42));
+    p.setColor(QPalette::Dark, QColor(20, 20, 22));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(61, 110, 200));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(110, 160, 255));
+    p.setColor(QPalette::PlaceholderText, disabled);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
 
 TEST_F(PageScreenshots, EveryNavigationPage)
 {
     const QString folder = qEnvironmentVariable("GWX_SCREENSHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "GWX_SCREENSHOTS names no folder";
+    takePictures(folder);
+}
+
+TEST_F(PageScreenshots, EveryNavigationPageDarkAt11Points)
+{
+    const QString folder = qEnvironmentVariable("GWX_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "GWX_SCREENSHOTS names no folder";
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(darkPalette());
+    QFont font = m_font;
+    font.setPointSizeF(11);
+    QApplication::setFont(font);
+    takePictures(QDir::cleanPath(folder) + QStringLiteral("-dark-11pt"));
+}
+
+void PageScreenshots::takePictures(const QString& folder)
+{
     ASSERT_TRUE(QDir().mkpath(folder));
     startOnSim([this] { return m_dlg->m_bLoggedIn == 1; });
     m_dlg->show();

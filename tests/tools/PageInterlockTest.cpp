@@ -117,8 +117,8 @@ TEST_F(InterlockPage, TwelveRulesEightColumnsAndTheirCaptions)
     const QFontMetrics metrics(list().font());
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(list().GetColumnHeading(c), headings[c]) << c;
-        if (c == CPageInterlock::kColEventName || c == CPageInterlock::kColActionName
-            || c == CPageInterlock::kColResetEventName)
+        // Widths are the least a column gets; the placeholder columns stay as narrow.
+        if (widths[c] > 1)
             EXPECT_GE(list().GetColumnWidth(c), widths[c]) << c;
         else
             EXPECT_EQ(list().GetColumnWidth(c), widths[c]) << c;

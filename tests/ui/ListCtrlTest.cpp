@@ -2,8 +2,10 @@
 
 #include "WidgetInput.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <gmock/gmock.h>
 #include <optional>
 
@@ -185,4 +187,67 @@ TEST(ListCtrlColumnBatch, LaysOutAsColumnByColumnOnceItEnds)
     EXPECT_EQ(batched.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
     EXPECT_EQ(batched.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
     EXPECT_EQ(batched.GetCountPerPage(), plain.GetCountPerPage());
+}
+
+TEST(ListCtrlSizes, ADeclaredWidthIsTheLeastAColumnGets)
+{
+    CListCtrl list;
+    QFont font = list.font();
+    font.setPointSizeF(9);
+    list.setFont(font);
+    list.horizontalHeader()->setFont(font);
+    const QString longHeading = QStringLiteral("A heading much wider than its column");
+    list.InsertColumn(0, "No", LVCFMT_LEFT, 60);
+    list.InsertColumn(1, longHeading, LVCFMT_LEFT, 40);
+    list.InsertColumn(2, "", LVCFMT_LEFT, 1); // a placeholder column
+    list.InsertColumn(3, "Hidden", LVCFMT_LEFT, 0);
+    EXPECT_EQ(list.GetColumnWidth(0), 60); // the templates' font: the template's width
+    EXPECT_GT(list.GetColumnWidth(1), QFontMetrics(font).horizontalAdvance(longHeading));
+    EXPECT_EQ(list.GetColumnWidth(2), 1);
+    EXPECT_EQ(list.GetColumnWidth(3), 0);
+
+    // A larger font widens the columns in proportion; hidden ones stay hidden.
+    CListCtrl large;
+    font.setPointSizeF(12);
+    large.horizontalHeader()->setFont(font);
+    large.InsertColumn(0, "No", LVCFMT_LEFT, 60);
+    large.InsertColumn(1, "Hidden", LVCFMT_LEFT, 0);
+    EXPECT_EQ(large.GetColumnWidth(0), 80);
+    EXPECT_EQ(large.GetColumnWidth(1), 0);
+}
+
+TEST(ListCtrlSizes, AsTallAsItsRowsUpToTheRoomItHas)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* list = new CListCtrl(&page);
+    column->addWidget(list, 1);
+    list->InsertColumn(0, "No", LVCFMT_LEFT, 60);
+    list->InsertColumn(1, "Phone", LVCFMT_LEFT, 300);
+    for (int r = 0; r < 6; ++r)
+        list->InsertItem(r, QString::number(r));
+    page.resize(800, 900);
+    page.show();
+    QApplication::processEvents();
+    // Room to spare stays below the list; every row shows with no scroll bar.
+    const int rows = list->horizontalHeader()->height() + list->verticalHeader()->length();
+    EXPECT_LT(list->height(), 900 / 2);
+    EXPECT_GE(list->viewport()->height() + list->horizontalHeader()->height(), rows);
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+
+    // Rows that arrive later make it taller.
+    for (int r = 6; r < 12; ++r)
+        list->InsertItem(r, QString::number(r));
+    QApplication::processEvents();
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+
+    // Narrower and shorter than its rows and columns, it scrolls inside itself, its bars
+    // within the page.
+    page.resize(200, 150);
+    QApplication::processEvents();
+    EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_LE(list->geometry().right(), page.width() - 1);
+    EXPECT_LE(list->geometry().bottom(), page.height() - 1);
 }

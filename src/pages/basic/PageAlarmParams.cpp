@@ -112,7 +112,7 @@ constexpr ReportItem kReportItems[] = {
 
 CPageAlarmParams::CPageAlarmParams()
     : m_sender(*this, kDefaultWaitRounds, kit::PageSender::FileBranch::AppendLfWhenFile)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, kIconPage, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     kit::createControls(*this, m_frame.body(), kSettings);

@@ -68,7 +68,7 @@ constexpr auto kSave = kit::lines<P>(kSettings,
 
 CPageMainParams::CPageMainParams()
     : m_sender(*this, kSendRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, kIconPage, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     kit::createControls(*this, m_frame.body(), kSettings);

@@ -237,7 +237,7 @@ bool CPageRfZone::s_bLearnSirenHintShown = false;
 
 CPageRfZone::CPageRfZone()
     : m_sender(*this, kSendRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kTitle, kIconPage, { kBtnLearnSensor, kBtnLearnSiren, kBtnEraseKey, kBtnReload, kBtnSave },
           m_scroller.content())
 {

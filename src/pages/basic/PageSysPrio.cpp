@@ -57,7 +57,7 @@ int rowIndex(char first, char second)
 
 CPageSysPrio::CPageSysPrio()
     : m_sender(*this)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, kIconPage, { kBtnReload, kBtnReset, kBtnSave }, m_scroller.content())
 {
     kit::createControls(*this, m_frame.body(), kControls);

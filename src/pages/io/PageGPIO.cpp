@@ -62,7 +62,7 @@ QComboBox* typeList(const char* const* items, int count, QWidget* parent)
 
 CPageGPIO::CPageGPIO()
     : m_sender(*this, kDefaultWaitRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
 {
     m_nInputType.fill(-1);
     m_nOutputType.fill(-1);

@@ -62,7 +62,7 @@ constexpr kit::TableSpec kTable {
     .headingTips = true,
 };
 
-// The widest the page's column grows inside its enlarged form.
+// The widest the page's column grows on a wide page.
 constexpr int kContentWidth = 900;
 
 } // namespace
@@ -97,7 +97,7 @@ void FillLinkCombo(int mode, QComboBox* combo)
 
 CPageCio::CPageCio()
     : m_sender(*this, kDefaultWaitRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, kIconRow, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     m_frame.setPicture(kit::navigationPicture(27, P::kIconRow));
@@ -118,8 +118,7 @@ CPageCio::CPageCio()
     body->addLayout(row);
     body->addLayout(form);
     body->addStretch(1);
-    // The form is larger than the page on purpose (it scrolls); its buttons stay beside
-    // the table rather than at the far edge of the enlarged form.
+    // On a wide page the buttons stay beside the table rather than at the far edge.
     m_frame.setMaximumContentWidth(kContentWidth);
 
     m_rows = new kit::RowCommands(*this, *m_list, 0, false);

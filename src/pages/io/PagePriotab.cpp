@@ -50,7 +50,7 @@ void buildGrid(CXListCtrl& grid, const QString& corner)
 
 CPagePriotab::CPagePriotab()
     : m_sender(*this, kDefaultWaitRounds)
-    , m_scroller(*this, { 1000, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, kIconSms, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     m_frame.setPicture(kit::navigationPicture(3, P::kIconSms));
@@ -75,8 +75,7 @@ CPagePriotab::CPagePriotab()
     body->setContentsMargins(0, 0, 0, 0);
     body->addLayout(grids);
     body->addStretch(1);
-    // The form is larger than the page on purpose (it scrolls); its buttons stay beside
-    // the grids rather than at the far edge of the enlarged form.
+    // On a wide page the buttons stay beside the grids rather than at the far edge.
     m_frame.setMaximumContentWidth(kContentWidth);
 
     MapCommand(kBtnSave, &CPagePriotab::OnSave);

@@ -4,6 +4,7 @@
 #include "pages/kit/UpDown.h"
 #include "platform/Dialog.h"
 #include "platform/LazyIcon.h"
+#include "ui/Metrics.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -354,7 +355,8 @@ void PageFrame::setPicture(const QIcon& picture)
 
 void PageFrame::setMaximumContentWidth(int width)
 {
-    m_column->setMaximumWidth(width);
+    // A limit drawn for the templates' font; a larger font needs a wider column.
+    m_column->setMaximumWidth(metrics::scaled(width, m_column->font()));
 }
 
 void PageFrame::placeButtons()

@@ -118,7 +118,8 @@ public:
     QWidget* body() const { return m_body; }
     // Puts the registered buttons into the top row, in order; call once they exist.
     void placeButtons();
-    // A page whose fields would stretch across a wide window keeps to a column.
+    // A page whose fields would stretch across a wide window keeps to a column (width in
+    // the templates' pixels: it grows with the font).
     void setMaximumContentWidth(int width);
     // Another picture than the icon resource (the page's navigation picture).
     void setPicture(const QIcon& picture);

@@ -10,10 +10,9 @@
 namespace kit
 {
 
-FormScroller::FormScroller(CDialog& page, QSize enlarge)
+FormScroller::FormScroller(CDialog& page)
     : m_area(new QScrollArea(&page))
     , m_content(new QWidget)
-    , m_enlarge(enlarge)
 {
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setWidgetResizable(true);
@@ -30,9 +29,11 @@ QScrollBar* FormScroller::bar(int orientation) const
 
 void FormScroller::setup()
 {
-    QSize size = m_content->layout() ? m_content->layout()->minimumSize() : m_content->minimumSizeHint();
-    size = size.expandedTo(QSize(0, 0)) + m_enlarge;
-    m_content->setMinimumSize(size);
+    // A fixed minimum taken now would go stale when captions, columns or the font
+    // change the contents; the layout's own minimum follows them.
+    m_content->setMinimumSize(0, 0);
+    if (QLayout* layout = m_content->layout())
+        layout->activate();
 }
 
 void FormScroller::scroll(int orientation, int code, int trackPos)

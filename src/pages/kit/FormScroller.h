@@ -1,9 +1,9 @@
 // The scrolling form of the pages whose contents may not fit the page area: the page's
 // controls live on a content widget inside a scroll area that fills the page, and scroll
-// bars appear when the page is smaller than the contents (plus the enlargement the page
-// asks for). The pages' own scroll handlers are one-line forwards:
+// bars appear only when the page is smaller than the contents need: no empty room is
+// added to scroll through. The pages' own scroll handlers are one-line forwards:
 //
-//     CPageSysPrio::CPageSysPrio() : m_scroller(*this, { 600, 600 }) { ...controls on m_scroller.content()... }
+//     CPageSysPrio::CPageSysPrio() : m_scroller(*this) { ...controls on m_scroller.content()... }
 //     bool CPageSysPrio::OnInitDialog() { ...; m_scroller.setup(); }
 //     void CPageSysPrio::OnVScroll(int code, int track) { m_scroller.scroll(Qt::Vertical, code, track); }
 #pragma once
@@ -35,14 +35,14 @@ public:
     };
 
     // Puts a scroll area over the whole page; controls go on content().
-    FormScroller(CDialog& page, QSize enlarge = {});
+    explicit FormScroller(CDialog& page);
 
     QWidget* content() const { return m_content; }
     QScrollArea* area() const { return m_area; }
     QScrollBar* bar(int orientation) const;
 
-    // Fixes the scrolled size: the contents' own minimum size plus the enlargement. Call
-    // once the controls are laid out (at the end of dialog initialisation).
+    // Call once the controls are laid out (at the end of dialog initialisation): the
+    // scrolled size is the contents' own minimum, kept up to date by their layout.
     void setup();
     // One scroll request on one axis: lines and pages step as the bar steps, the thumb
     // requests move to trackPos, top and bottom go to the ends; a thumb position and
@@ -54,7 +54,6 @@ public:
 private:
     QScrollArea* m_area;
     QWidget* m_content;
-    QSize m_enlarge;
 };
 
 } // namespace kit

@@ -202,7 +202,7 @@ std::vector<kit::Control> pick(std::initializer_list<int> ids)
 
 CPageGPRS::CPageGPRS()
     : m_sender(*this, kSendRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, kit::kIconSave, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     // The APN and MQTT passwords are masked in what the tool shows; the wire and

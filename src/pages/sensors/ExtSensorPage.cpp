@@ -13,7 +13,7 @@
 
 CExtSensorPage::CExtSensorPage(int iconPage, const SensorRowCommands& commands, const char* editorTitleSection)
     : m_sender(*this, kSendRounds)
-    , m_scroller(*this, { 600, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, iconPage, { kBtnReload, kBtnSave }, m_scroller.content())
     , m_commands(commands)
     , m_pEditorTitleSection(editorTitleSection)

@@ -185,7 +185,7 @@ double cellValue(const QString& cell)
 
 CPageAdcCfg::CPageAdcCfg()
     : m_sender(*this, kSendRounds)
-    , m_scroller(*this, { 800, 600 })
+    , m_scroller(*this)
     , m_frame(*this, kGroup, kIconRow, { kBtnReload, kBtnSave }, m_scroller.content())
 {
     kit::createControls(*this, m_frame.body(), kButtons);

@@ -143,7 +143,7 @@ constexpr auto kSave = kit::lines<P>(kSettings,
 } // namespace
 
 CPageHumidity::CPageHumidity()
-    : CSensorAlarmPage(kIconPage, kComboAlarm, { 800, 600 }, RouteRow::C56, RouteRow::C57)
+    : CSensorAlarmPage(kIconPage, kComboAlarm, RouteRow::C56, RouteRow::C57)
 {
     BuildForm(kSettings, kContentWidth);
 }

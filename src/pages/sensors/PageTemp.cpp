@@ -140,7 +140,7 @@ constexpr auto kSave = kit::lines<P>(kSettings,
 } // namespace
 
 CPageTemp::CPageTemp()
-    : CSensorAlarmPage(kIconPage, kComboAlarm, { 800, 600 }, RouteRow::C54, RouteRow::C55)
+    : CSensorAlarmPage(kIconPage, kComboAlarm, RouteRow::C54, RouteRow::C55)
 {
     BuildForm(kSettings, kContentWidth);
 }

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <algorithm>
 
-CSensorAlarmPage::CSensorAlarmPage(int iconPage, int comboAlarm, QSize enlarge, RouteRow route, RouteRow readingRoute)
+CSensorAlarmPage::CSensorAlarmPage(int iconPage, int comboAlarm, RouteRow route, RouteRow readingRoute)
     : m_sender(*this, kSendRounds)
-    , m_scroller(*this, enlarge)
+    , m_scroller(*this)
     , m_frame(*this, kGroup, iconPage, { kBtnReload, kBtnSave }, m_scroller.content())
     , m_nComboAlarm(comboAlarm)
     , m_route(route)

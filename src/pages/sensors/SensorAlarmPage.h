@@ -68,7 +68,7 @@ public:
     CIniFile m_ini;
 
 protected:
-    CSensorAlarmPage(int iconPage, int comboAlarm, QSize enlarge, RouteRow route, RouteRow readingRoute);
+    CSensorAlarmPage(int iconPage, int comboAlarm, RouteRow route, RouteRow readingRoute);
 
     // The page's form from its settings table; the digits-only edits of both pages.
     template<class Page, std::size_t N> void BuildForm(const kit::Setting<Page> (&settings)[N], int contentWidth)
