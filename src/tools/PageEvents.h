@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTime>
 #include <array>
+#include <deque>
 #include <functional>
 
 class CListCtrl;
@@ -61,8 +62,13 @@ public:
     void OnOK() override { }
     void OnCancel() override { }
 
+    // Nothing shows the page, so a row is put into the list only when the list is seen:
+    // while the page is hidden the event is kept, with its time, as it was read, at most
+    // kMaxRows of them, and CatchUp (run when the page is shown) makes their rows.
     void AddEvent(QByteArrayView line) override;
     void OnClear();
+    // Brings the list up to the events that arrived while it was hidden.
+    void CatchUp();
 
     CIniFile m_ini;
     EventWords m_words;
@@ -70,4 +76,16 @@ public:
     QPushButton* m_btnClear;
     // The PC clock that stamps each row; tests set their own.
     std::function<QTime()> m_clock = [] { return QTime::currentTime(); };
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Pending {
+        EventRecord record;
+        QTime time;
+    };
+    void AppendRow(const Pending& event);
+
+    std::deque<Pending> m_pending; // oldest first, at most kMaxRows
 };
