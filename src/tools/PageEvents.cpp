@@ -156,7 +156,7 @@ void CPageEvents::AppendRow(const Pending& event)
     for (int column = 1; column < kColumnCount - 1; ++column)
         m_listEvents->SetItemText(row, column, wire::decode(record.fields[static_cast<size_t>(column + 1)]));
     if (record.timeClosed) {
-        const QTime& t = event.time;
+        const QTime t = QDateTime::fromMSecsSinceEpoch(event.msecs).time();
         const QString time = QString::fromLatin1(wire::format("%2.2d:%2.2d:%2.2d", t.hour(), t.minute(), t.second()));
         m_listEvents->SetItemText(
             row, kColumnCount - 1, wire::decode(record.fields[6]) + QStringLiteral(" (%1)").arg(time));

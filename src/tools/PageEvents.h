@@ -9,8 +9,8 @@
 #include "platform/Dialog.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
-#include <QTime>
 #include <array>
 #include <deque>
 #include <functional>
@@ -74,8 +74,9 @@ public:
     EventWords m_words;
     CListCtrl* m_listEvents;
     QPushButton* m_btnClear;
-    // The PC clock that stamps each row; tests set their own.
-    std::function<QTime()> m_clock = [] { return QTime::currentTime(); };
+    // The PC clock that stamps each row, in milliseconds since the epoch; the row shows
+    // that instant's local time of day. Tests set their own.
+    std::function<qint64()> m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,7 +84,7 @@ protected:
 private:
     struct Pending {
         EventRecord record;
-        QTime time;
+        qint64 msecs; // when it came in (the local time is worked out for its row only)
     };
     void AppendRow(const Pending& event);
 

@@ -17,8 +17,14 @@ void CHiddenLineList::AddLine(QByteArrayView line)
     m_pending.push_back(RedactForDisplay(line));
     if (m_pending.size() > kMaxLines)
         m_pending.pop_front();
-    if (!m_flush.isActive())
+    if (isVisible() && !m_flush.isActive())
         m_flush.start();
+}
+
+void CHiddenLineList::showEvent(QShowEvent* event)
+{
+    QListWidget::showEvent(event);
+    Flush();
 }
 
 void CHiddenLineList::Flush()

@@ -21,7 +21,7 @@ class EventsPage : public pagetest::OnLink<CPageEvents>
 protected:
     EventsPage()
     {
-        page.m_clock = [] { return QTime(9, 5, 7); };
+        page.m_clock = [] { return QDateTime(QDate(2026, 1, 2), QTime(9, 5, 7)).toMSecsSinceEpoch(); };
     }
     // The list as it shows once the page is shown.
     CListCtrl& list()
@@ -184,7 +184,8 @@ namespace
 struct EventsWindow {
     explicit EventsWindow(bool shown)
     {
-        page.m_clock = [this] { return QTime(0, 0).addSecs(m_nEvents++); };
+        page.m_clock
+            = [this] { return QDateTime(QDate(2026, 1, 2), QTime(0, 0)).addSecs(m_nEvents++).toMSecsSinceEpoch(); };
         page.CreateChild(&host);
         page.show();
         if (shown)
