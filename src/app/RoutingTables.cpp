@@ -3,6 +3,10 @@
 #include "link/Gbk.h"
 #include "platform/Dialog.h"
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 namespace routing
 {
 
@@ -191,13 +195,79 @@ void RouteLine(const PageSet& pages, QByteArrayView text)
     }
 }
 
+namespace
+{
+
+// The chain's rows by the first two bytes of their keys. A row can match only where the
+// line holds the first two bytes of one of its keys, and every key starts with one of a
+// few bytes ("$", "*", "I"), so a short line names its few candidate rows in one pass
+// over its bytes; they are then tested in chain order as the walk over all 78 would.
+class ChainIndex
+{
+public:
+    using Rows = std::array<std::uint64_t, 2>; // bit n: row n of the chain
+    static_assert(kChainC.size() <= 128);
+
+    ChainIndex()
+    {
+        for (std::size_t n = 0; n < kChainC.size(); ++n) {
+            for (const char* key : kChainC[n].keys) {
+                if (!key || !key[0] || !key[1])
+                    continue;
+                const auto first = static_cast<unsigned char>(key[0]);
+                if (!m_starter[first]) {
+                    m_second.emplace_back();
+                    m_starter[first] = static_cast<unsigned char>(m_second.size());
+                }
+                Rows& rows = m_second[m_starter[first] - 1u][static_cast<unsigned char>(key[1])];
+                rows[n / 64] |= std::uint64_t(1) << (n % 64);
+            }
+        }
+    }
+
+    Rows candidates(QByteArrayView line) const
+    {
+        Rows rows {};
+        const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            if (const unsigned s = m_starter[p[i]]) {
+                const Rows& more = m_second[s - 1][p[i + 1]];
+                rows[0] |= more[0];
+                rows[1] |= more[1];
+            }
+        }
+        return rows;
+    }
+
+private:
+    std::array<unsigned char, 256> m_starter {}; // 1 + the slot of m_second; 0: no key starts so
+    std::vector<std::array<Rows, 256>> m_second; // rows by a key's second byte
+};
+
+// Past this length a pass over every byte costs more than testing every row.
+constexpr qsizetype kIndexedLineMax = 256;
+
+} // namespace
+
 const Row* ChainRowFor(QByteArrayView text)
 {
     const LineView line(text);
     int index = -1;
-    for (const Row& row : kChainC) {
-        if (Matches(row, line, index))
-            return &row;
+    if (line.size() > kIndexedLineMax) {
+        for (const Row& row : kChainC) {
+            if (Matches(row, line, index))
+                return &row;
+        }
+        return nullptr;
+    }
+    static const ChainIndex chain;
+    const ChainIndex::Rows rows = chain.candidates(line.text());
+    for (std::size_t word = 0; word < rows.size(); ++word) {
+        for (std::uint64_t bits = rows[word]; bits; bits &= bits - 1) {
+            const Row& row = kChainC[word * 64 + std::size_t(std::countr_zero(bits))];
+            if (Matches(row, line, index))
+                return &row;
+        }
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <chrono>
 #include <memory>
 #include <sys/stat.h>
 
@@ -132,37 +133,64 @@ std::shared_ptr<const Parsed> parse(const QByteArray& bytes)
 
 struct CacheEntry {
     Stamp stamp;
+    bool present = false; // the file was there and read at the last look
     std::shared_ptr<const Parsed> parsed;
+    qint64 checkedMs = 0; // when the file was last looked at on disk
 };
 
 QMutex g_cacheLock;
 QHash<QString, CacheEntry> g_cache;
 
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+CIniFile::Clock g_clock = steadyMs; // guarded by g_cacheLock
+
+// A relative path names a file in the current folder as it is at each call.
+QString resolve(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
+}
+
 std::shared_ptr<const Parsed> parsedFile(const QString& path)
 {
     static const auto empty = std::make_shared<const Parsed>();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    Stamp stamp;
+    if (path.isEmpty())
+        return empty;
+    const QString absolute = resolve(path);
     QMutexLocker lock(&g_cacheLock);
+    const qint64 now = g_clock();
+    auto it = g_cache.find(absolute);
+    // Every window asks for its texts one by one, hundreds of them while lines arrive;
+    // looking at the disk for each would cost more than the lookup itself.
+    if (it != g_cache.end() && now - it->checkedMs < CIniFile::kCheckIntervalMs)
+        return it->parsed;
+    Stamp stamp;
     if (!stampOf(absolute, stamp)) {
-        g_cache.remove(absolute);
+        g_cache.insert(absolute, CacheEntry { {}, false, empty, now });
         return empty;
     }
-    const auto it = g_cache.constFind(absolute);
-    if (it != g_cache.constEnd() && it->stamp == stamp)
+    if (it != g_cache.end() && it->present && it->stamp == stamp) {
+        it->checkedMs = now;
         return it->parsed;
+    }
     QFile file(absolute);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_cache.insert(absolute, CacheEntry { {}, false, empty, now });
         return empty;
+    }
     auto parsed = parse(file.readAll());
-    g_cache.insert(absolute, CacheEntry { stamp, parsed });
+    g_cache.insert(absolute, CacheEntry { stamp, true, parsed, now });
     return parsed;
 }
 
 void forget(const QString& path)
 {
     QMutexLocker lock(&g_cacheLock);
-    g_cache.remove(QFileInfo(path).absoluteFilePath());
+    g_cache.remove(resolve(path));
 }
 
 const Section* findSection(const Parsed& parsed, const QString& name)
@@ -352,6 +380,12 @@ bool CIniFile::WriteString(const QString& value, const QString& key, const QStri
     forget(m_strPath);
     m_nResult = ok ? 1 : 0;
     return ok;
+}
+
+void CIniFile::SetClock(Clock clock)
+{
+    QMutexLocker lock(&g_cacheLock);
+    g_clock = clock ? clock : steadyMs;
 }
 
 QString ResolveLanguageFilePath(const QString& currentFolder, const QString& programFolder)

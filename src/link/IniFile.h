@@ -8,8 +8,9 @@
 // ignored; a value is trimmed, then loses one pair of matching surrounding quotes, then
 // is cut to 254 characters. The bytes are UTF-8 when they are valid UTF-8, else GBK.
 //
-// Each file is parsed once and shared by every reader (53 pages read hundreds of keys);
-// the parse is dropped when the file's modification time, size or identity changes, or
+// Each file is parsed once and shared by every reader (53 pages read hundreds of keys).
+// The file on disk is looked at again at most once every kCheckIntervalMs: the parse is
+// dropped when its modification time, size or identity has changed by then, and at once
 // when WriteString writes it. A relative path is resolved against the current folder at
 // each call, so changing the folder changes the file read.
 #pragma once
@@ -20,6 +21,8 @@
 class CIniFile
 {
 public:
+    static constexpr qint64 kCheckIntervalMs = 1000;
+
     CIniFile();
     ~CIniFile();
 
@@ -48,6 +51,11 @@ public:
     // What the last call reported: the number of characters copied, or for WriteString
     // 1 on success and 0 on failure.
     int LastResult() const { return m_nResult; }
+
+    // The clock of the looks at the disk, in milliseconds; tests set their own. Null
+    // sets the steady clock back.
+    using Clock = qint64 (*)();
+    static void SetClock(Clock clock);
 
 private:
     QStringList m_sectionLines;

@@ -270,6 +270,33 @@ void CPageComm::ReadControls()
     m_bAutoClear = IsDlgButtonChecked(kCheckAutoClear);
 }
 
+namespace
+{
+
+// The characters at which the view's document starts a new line (the CR is gone before).
+int lineBreaks(const QString& text)
+{
+    int breaks = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        breaks += u == u'\n' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
+    }
+    return breaks;
+}
+
+void appendAtEnd(QPlainTextEdit& view, const QString& text)
+{
+    QTextCursor cursor(view.document());
+    // Inside an edit block the cursor does not lay out the last line to find its own
+    // place on screen, which for a long line costs more than the insertion itself.
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+} // namespace
+
 void CPageComm::AppendReceived(const char* data, int count)
 {
     if (!data || count <= 0)
@@ -281,20 +308,50 @@ void CPageComm::AppendReceived(const char* data, int count)
     text.remove(QLatin1Char('\r'));
     if (text.isEmpty())
         return;
-    QTextCursor cursor(m_editRecv->document());
-    // Inside an edit block the cursor does not lay out the last line to find its own
-    // place on screen, which for a long line costs more than the insertion itself.
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    cursor.endEditBlock();
+    if (!m_editRecv->isVisible()) {
+        // The widget's own work (layout, scrolling) is for the user's eyes only; a page
+        // no one sees keeps the text and the count of lines the view would hold.
+        m_strPending += text;
+        m_nPendingBreaks += lineBreaks(text);
+        const int lines = (m_bPendingClear ? 1 : m_editRecv->blockCount()) + m_nPendingBreaks;
+        if (m_bAutoClear && lines >= kAutoClearLines) {
+            m_bPendingClear = true;
+            m_strPending.resize(0); // keeps its room for the next lines
+            m_nPendingBreaks = 0;
+        }
+        return;
+    }
+    CatchUp();
+    appendAtEnd(*m_editRecv, text);
     m_editRecv->verticalScrollBar()->setValue(m_editRecv->verticalScrollBar()->maximum());
     if (m_bAutoClear && m_editRecv->blockCount() >= kAutoClearLines)
         m_editRecv->clear();
 }
 
+void CPageComm::CatchUp()
+{
+    if (m_bPendingClear)
+        m_editRecv->clear();
+    if (!m_strPending.isEmpty()) {
+        appendAtEnd(*m_editRecv, m_strPending);
+        m_editRecv->verticalScrollBar()->setValue(m_editRecv->verticalScrollBar()->maximum());
+    }
+    m_bPendingClear = false;
+    m_strPending.clear();
+    m_nPendingBreaks = 0;
+}
+
+void CPageComm::showEvent(QShowEvent* event)
+{
+    CatchUp();
+    CDialog::showEvent(event);
+}
+
 void CPageComm::ClearReceiveView()
 {
+    m_bPendingClear = false;
+    m_strPending.clear();
+    m_nPendingBreaks = 0;
     m_editRecv->clear();
 }
 

@@ -87,10 +87,15 @@ public:
     void OnOK() override { }
     void OnCancel() override { }
 
+    // While the page is hidden the receive view is left alone: what arrives is kept,
+    // with the view's cut and auto-clear applied as they would have been, and handed to
+    // the view in one step when it is shown (CatchUp).
     void AppendReceived(const char* data, int count) override;
     void SaveSettings() override;
     // What the main window's restart command and the Clear buttons do.
     void ClearReceiveView();
+    // Brings the receive view up to what has arrived while it was hidden.
+    void CatchUp();
 
     void OnSend();
     void OnAutoClear();
@@ -143,6 +148,9 @@ public:
     };
     std::function<Counters()> m_counters;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Write(QByteArrayView bytes);
     void ShowGroup(std::initializer_list<int> ids, bool show);
@@ -165,4 +173,9 @@ private:
     qsizetype m_nPieceAt = 0;
 
     ChunkDecoder m_decoder;
+    // What the hidden view has not been given yet: whether it is to be emptied first,
+    // then the text to append and the line breaks in that text.
+    bool m_bPendingClear = false;
+    QString m_strPending;
+    int m_nPendingBreaks = 0;
 };

@@ -136,22 +136,56 @@ bool CPageEvents::OnInitDialog()
 
 void CPageEvents::AddEvent(QByteArrayView line)
 {
-    const QTime now = m_clock();
-    const QString time = QString::fromLatin1(wire::format("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second()));
-    const EventRecord record = parseEventLine(line);
-
+    Pending event { parseEventLine(line), m_clock() };
+    if (!m_listEvents->isVisible()) {
+        m_pending.push_back(std::move(event));
+        if (m_pending.size() > size_t(kMaxRows))
+            m_pending.pop_front();
+        return;
+    }
+    CatchUp();
     while (m_listEvents->GetItemCount() >= kMaxRows)
         m_listEvents->DeleteItem(0);
+    AppendRow(event);
+}
+
+void CPageEvents::AppendRow(const Pending& event)
+{
+    const EventRecord& record = event.record;
     const int row = m_listEvents->InsertItem(m_listEvents->GetItemCount(), m_words.describe(record.fields[1]));
     for (int column = 1; column < kColumnCount - 1; ++column)
         m_listEvents->SetItemText(row, column, wire::decode(record.fields[static_cast<size_t>(column + 1)]));
-    if (record.timeClosed)
+    if (record.timeClosed) {
+        const QTime t = QDateTime::fromMSecsSinceEpoch(event.msecs).time();
+        const QString time = QString::fromLatin1(wire::format("%2.2d:%2.2d:%2.2d", t.hour(), t.minute(), t.second()));
         m_listEvents->SetItemText(
             row, kColumnCount - 1, wire::decode(record.fields[6]) + QStringLiteral(" (%1)").arg(time));
+    }
+}
+
+void CPageEvents::CatchUp()
+{
+    if (m_pending.empty())
+        return;
+    CListCtrl::ColumnBatch batch(*m_listEvents);
+    // The rows the list would have dropped had each event come in while it was shown.
+    const int drop = m_listEvents->GetItemCount() + int(m_pending.size()) - kMaxRows;
+    if (drop > 0)
+        m_listEvents->model()->removeRows(0, drop);
+    for (const Pending& event : m_pending)
+        AppendRow(event);
+    m_pending.clear();
+}
+
+void CPageEvents::showEvent(QShowEvent* event)
+{
+    CatchUp();
+    CDialog::showEvent(event);
 }
 
 void CPageEvents::OnClear()
 {
+    m_pending.clear();
     m_listEvents->DeleteAllItems();
 }
 

@@ -9,9 +9,10 @@
 #include "platform/Dialog.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
-#include <QTime>
 #include <array>
+#include <deque>
 #include <functional>
 
 class CListCtrl;
@@ -61,13 +62,31 @@ public:
     void OnOK() override { }
     void OnCancel() override { }
 
+    // Nothing shows the page, so a row is put into the list only when the list is seen:
+    // while the page is hidden the event is kept, with its time, as it was read, at most
+    // kMaxRows of them, and CatchUp (run when the page is shown) makes their rows.
     void AddEvent(QByteArrayView line) override;
     void OnClear();
+    // Brings the list up to the events that arrived while it was hidden.
+    void CatchUp();
 
     CIniFile m_ini;
     EventWords m_words;
     CListCtrl* m_listEvents;
     QPushButton* m_btnClear;
-    // The PC clock that stamps each row; tests set their own.
-    std::function<QTime()> m_clock = [] { return QTime::currentTime(); };
+    // The PC clock that stamps each row, in milliseconds since the epoch; the row shows
+    // that instant's local time of day. Tests set their own.
+    std::function<qint64()> m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Pending {
+        EventRecord record;
+        qint64 msecs; // when it came in (the local time is worked out for its row only)
+    };
+    void AppendRow(const Pending& event);
+
+    std::deque<Pending> m_pending; // oldest first, at most kMaxRows
 };

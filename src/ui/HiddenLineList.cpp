@@ -3,6 +3,8 @@
 #include "link/Gbk.h"
 #include "link/Redact.h"
 
+#include <cstring>
+
 CHiddenLineList::CHiddenLineList(QWidget* parent)
     : QListWidget(parent)
 {
@@ -14,23 +16,34 @@ CHiddenLineList::CHiddenLineList(QWidget* parent)
 
 void CHiddenLineList::AddLine(QByteArrayView line)
 {
-    m_pending.push_back(RedactForDisplay(line));
-    if (m_pending.size() > kMaxLines)
-        m_pending.pop_front();
-    if (!m_flush.isActive())
+    if (m_pending == kMaxLines)
+        m_first = (m_first + 1) % kMaxLines; // the oldest goes
+    else
+        ++m_pending;
+    QByteArray& slot = pendingAt(m_pending - 1);
+    slot.resize(line.size());
+    std::memcpy(slot.data(), line.data(), std::size_t(line.size()));
+    if (isVisible() && !m_flush.isActive())
         m_flush.start();
+}
+
+void CHiddenLineList::showEvent(QShowEvent* event)
+{
+    QListWidget::showEvent(event);
+    Flush();
 }
 
 void CHiddenLineList::Flush()
 {
     m_flush.stop();
-    if (m_pending.empty())
+    if (m_pending == 0)
         return;
     QStringList batch;
-    batch.reserve(qsizetype(m_pending.size()));
-    for (const QByteArray& line : m_pending)
-        batch.append(gbk::toUnicode(line));
-    m_pending.clear();
+    batch.reserve(qsizetype(m_pending));
+    for (std::size_t n = 0; n < m_pending; ++n)
+        batch.append(gbk::toUnicode(RedactForDisplay(pendingAt(n))));
+    m_first = 0;
+    m_pending = 0;
     // One removal and one insertion for the whole batch.
     const int drop = std::min(count(), std::max(0, count() + int(batch.size()) - int(kMaxLines)));
     if (drop > 0)
@@ -44,8 +57,8 @@ QStringList CHiddenLineList::Lines() const
     QStringList lines;
     for (int i = 0; i < count(); ++i)
         lines.append(item(i)->text());
-    for (const QByteArray& line : m_pending)
-        lines.append(gbk::toUnicode(line));
+    for (std::size_t n = 0; n < m_pending; ++n)
+        lines.append(gbk::toUnicode(RedactForDisplay(pendingAt(n))));
     while (lines.size() > kMaxLines)
         lines.removeFirst();
     return lines;

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <cstdint>
 
 namespace
 {
@@ -210,6 +211,70 @@ TEST(RoutingWithoutPages, AnAbsentPagesRowStillEndsTheChain)
     EXPECT_EQ(routing::ChainRowFor("$BUZ 1 $SMS0 x")->row, RouteRow::C7);
     routing::RouteLine(set, "$SMS0 x");
     EXPECT_EQ(HookLog().size(), 3);
+}
+
+// The chain looks only at the rows whose keys a line can hold; what it finds must be
+// what the walk over every row in order finds.
+TEST(RoutingChain, TheRowFoundIsTheFirstInOrderThatMatches)
+{
+    const auto walk = [](QByteArrayView text) -> const routing::Row* {
+        const LineView line(text);
+        int index = -1;
+        for (const routing::Row& row : routing::kChainC) {
+            if (routing::Matches(row, line, index))
+                return &row;
+        }
+        return nullptr;
+    };
+    QList<QByteArray> lines = {
+        "",
+        "$",
+        "$C",
+        "$CSQLOW 10",
+        "$SOSALARMSMS 1",
+        "$CS",
+        "$CS1",
+        "x$CS2 y",
+        "$BUZ 1 $SMS0 x",
+        "$SMS0 x $BUZ 1",
+        "IMEI: 86",
+        "*IOI:2=1",
+        "*TMP 1",
+        QByteArray("$SMS0\0$BUZ", 10),
+        QByteArray(300, 'a') + "$CS3 x",
+        QByteArray(300, '$') + "$TMONTH3",
+        "$$CS4",
+        "**IO",
+        "IIMEI: 1",
+    };
+    for (const routing::Row& row : routing::kChainC) {
+        for (const char* key : row.keys) {
+            if (!key)
+                continue;
+            lines << key << QByteArray(key) + "5 v"
+                  << "ab " + QByteArray(key) + "7" << QByteArray(key).chopped(1) + "X";
+        }
+    }
+    // Noise made of the bytes keys are made of.
+    const QByteArray alphabet = "$*IMEI: CSMOBUZ0123_";
+    std::uint32_t seed = 7;
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray line;
+        seed = seed * 1664525u + 1013904223u;
+        const int size = int(seed >> 27);
+        for (int i = 0; i < size; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            line += alphabet[int(seed >> 16) % alphabet.size()];
+        }
+        lines << line;
+    }
+    int found = 0;
+    for (const QByteArray& line : lines) {
+        const routing::Row* expected = walk(line);
+        EXPECT_EQ(routing::ChainRowFor(line), expected) << line.constData();
+        found += expected != nullptr;
+    }
+    EXPECT_GT(found, 300); // the lines do reach rows
 }
 
 TEST_F(DispatchTest, PressAnswersTheSetupKeyOnlyWhileWaitingForIt)

@@ -51,6 +51,8 @@ TEST_F(ReceiveStressTest, ABurstIsHandledWholeOncePerTurnAndThePromptAfterItIsAn
     CRegSetting().SetSvrIp(QStringLiteral("2468"));
     CVarnexDlg& dlg = startWindow();
     dlg.show();
+    // Shown, so that its widget takes the lines (a hidden one leaves them gathered).
+    dlg.m_listLines->show();
     int listBatches = 0;
     QObject::connect(dlg.m_listLines->model(), &QAbstractItemModel::rowsInserted, [&] { ++listBatches; });
     const int chunksBefore = ChunkCounter::chunks();

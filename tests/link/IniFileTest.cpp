@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -149,21 +151,36 @@ TEST_F(IniFileTest, RelativePathFollowsTheCurrentFolder)
     QDir::setCurrent(previous);
 }
 
-TEST_F(IniFileTest, ChangedFileIsReadAgain)
+qint64 g_testNowMs = 0;
+
+TEST_F(IniFileTest, AnEditIsTakenUpOnceTheLastLookAtTheDiskIsASecondOld)
 {
+    CIniFile::SetClock([] { return g_testNowMs; });
+    const auto restore = qScopeGuard([] { CIniFile::SetClock(nullptr); });
     const QString path = write("gsm.ini", "[s]\nK=one\n");
     CIniFile ini = reader(path);
+    CIniFile other = reader(path);
     EXPECT_EQ(ini.GetString("K", "s"), "one");
-    write("gsm.ini", "[s]\nK=two\n"); // same size, replaced
-    EXPECT_EQ(ini.GetString("K", "s"), "two");
-    {
-        QFile file(path); // rewritten in place, other size
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[s]\nK=three\n");
-    }
-    EXPECT_EQ(ini.GetString("K", "s"), "three");
-    QFile::remove(path);
-    EXPECT_EQ(ini.GetString("K", "s"), QString());
+    const auto edit = [&](const std::function<void()>& change, const QString& expected) {
+        change();
+        // Until the last look is a second old the file is not looked at, by any reader.
+        g_testNowMs += CIniFile::kCheckIntervalMs - 1;
+        EXPECT_EQ(other.GetString("K", "s"), ini.GetString("K", "s"));
+        EXPECT_NE(ini.GetString("K", "s"), expected);
+        g_testNowMs += 1;
+        EXPECT_EQ(ini.GetString("K", "s"), expected);
+        EXPECT_EQ(other.GetString("K", "s"), expected);
+    };
+    edit([&] { write("gsm.ini", "[s]\nK=two\n"); }, "two"); // same size, replaced
+    edit(
+        [&] {
+            QFile file(path); // rewritten in place, other size
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[s]\nK=three\n");
+        },
+        "three");
+    edit([&] { QFile::remove(path); }, QString());
+    edit([&] { write("gsm.ini", "[s]\nK=back\n"); }, "back");
 }
 
 TEST_F(IniFileTest, SectionsAndSectionNames)

@@ -12,6 +12,9 @@
 #include "LanguageFile.h"
 #include "TestText.h"
 #include "pages/SimWindow.h"
+#include "tools/PageComm.h"
+#include "tools/PageEvents.h"
+#include "ui/HiddenLineList.h"
 #include "ui/ListCtrl.h"
 
 #include <QAbstractButton>
@@ -240,9 +243,21 @@ protected:
         track();
     }
 
+    // The views that take what arrived only when they are shown, brought up to what the
+    // user would see.
+    void catchUp() const
+    {
+        if (auto* comm = static_cast<CPageComm*>(m_dlg->Pages().Dialog(PageId::Comm)))
+            comm->CatchUp();
+        if (auto* events = static_cast<CPageEvents*>(m_dlg->Pages().Dialog(PageId::Events)))
+            events->CatchUp();
+        m_dlg->m_listLines->Flush();
+    }
+
     // Everything read afresh.
     Snapshot snapshot() const
     {
+        catchUp();
         Snapshot shot;
         shot.reserve(m_probes.size());
         for (const Probe& probe : m_probes)
@@ -256,6 +271,7 @@ protected:
     // that did not change keeps its data, so comparing it costs nothing.
     Snapshot current()
     {
+        catchUp();
         if (m_current.size() != m_probes.size()) {
             m_current = snapshot();
             return m_current;

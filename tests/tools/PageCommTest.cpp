@@ -20,9 +20,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gmock/gmock.h>
+#include <utility>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -36,7 +38,17 @@ class CommPage : public pagetest::OnLink<CPageComm>
 {
 protected:
     ~CommPage() override { g_bIrNextOn = 1; }
-    QString view() const { return page.m_editRecv->toPlainText(); }
+    // What the view shows once the page is shown.
+    QString view()
+    {
+        page.CatchUp();
+        return page.m_editRecv->toPlainText();
+    }
+    int lines()
+    {
+        page.CatchUp();
+        return page.m_editRecv->blockCount();
+    }
     void feed(const QByteArray& bytes) { page.AppendReceived(bytes.constData(), int(bytes.size())); }
     void send(const QString& text)
     {
@@ -98,7 +110,7 @@ TEST_F(CommPage, TheViewEmptiesAt150LinesUnlessAutoClearIsOff)
 {
     for (int n = 0; n < 148; ++n)
         feed("line\r\n");
-    EXPECT_EQ(page.m_editRecv->blockCount(), 149);
+    EXPECT_EQ(lines(), 149);
     feed("line\r\n"); // brings the view to 150 lines
     EXPECT_EQ(view(), "");
 
@@ -106,11 +118,108 @@ TEST_F(CommPage, TheViewEmptiesAt150LinesUnlessAutoClearIsOff)
     EXPECT_EQ(page.m_bAutoClear, 0);
     for (int n = 0; n < 151; ++n)
         feed("line\r\n");
-    EXPECT_EQ(page.m_editRecv->blockCount(), 152);
+    EXPECT_EQ(lines(), 152);
     EXPECT_TRUE(view().startsWith("line\nline\n"));
 
     page.GetDlgItemAs<QPushButton>(P::kBtnClear)->click();
     EXPECT_EQ(view(), "");
+}
+
+namespace
+{
+
+// A comm page in a window of its own, shown or not.
+struct CommWindow {
+    explicit CommWindow(bool shown)
+    {
+        page.m_pLink = &link;
+        page.CreateChild(&host);
+        page.show();
+        host.resize(600, 400);
+        if (shown)
+            host.show();
+    }
+    void feed(const QByteArray& bytes) { page.AppendReceived(bytes.constData(), int(bytes.size())); }
+    QWidget host;
+    pagetest::RecordingLink link;
+    CPageComm page;
+};
+
+QList<QByteArray> numberedLines(int count, int perChunk)
+{
+    QList<QByteArray> chunks;
+    QByteArray chunk;
+    for (int n = 0; n < count; ++n) {
+        chunk += "$LINE" + QByteArray::number(n) + ",value\r\n";
+        if ((n + 1) % perChunk == 0)
+            chunks << std::exchange(chunk, {});
+    }
+    if (!chunk.isEmpty())
+        chunks << chunk;
+    return chunks;
+}
+
+} // namespace
+
+// A view that was hidden while the device talked shows, once shown, what a view shown
+// all along shows: the same text, the same cut of long chunks and the same auto-clear.
+TEST(CommPageHiddenView, ShownLaterItShowsWhatALiveViewShows)
+{
+    const QByteArray gbkText = gbk::fromUnicode(QStringLiteral("测试\r\n"));
+    QByteArray longChunk = QByteArray(3000, 'a') + "\r\n" + QByteArray(4000, 'b') + "\r\n";
+    const struct {
+        const char* name;
+        QList<QByteArray> chunks;
+        bool autoClear = true;
+    } cases[] = {
+        { "under the limit",
+            { "one\r\n", QByteArray("t\0o\r", 5), "\nthree", " and more\r\n", gbkText.left(1), gbkText.mid(1) } },
+        { "a chunk past 6144 bytes", { "before\r\n", longChunk, "after\r\n", longChunk } },
+        { "149 lines", numberedLines(148, 7) },
+        { "150 lines at the last chunk", numberedLines(149, 149) },
+        { "past the clear", numberedLines(400, 11) },
+        { "past the clear in one-line chunks", numberedLines(320, 1) },
+        { "auto-clear off", numberedLines(400, 13), false },
+    };
+    for (const auto& c : cases) {
+        CommWindow live(true);
+        live.page.m_bAutoClear = c.autoClear;
+        for (const QByteArray& chunk : c.chunks)
+            live.feed(chunk);
+        QCoreApplication::processEvents();
+        const QString expected = live.page.m_editRecv->toPlainText();
+        const int expectedLines = live.page.m_editRecv->blockCount();
+
+        // The page is shown before chunk "shown" and hidden again before chunk "hidden".
+        const qsizetype n = c.chunks.size();
+        const struct {
+            qsizetype shown, hidden;
+        } visits[] = { { n / 2, n + 1 }, { n - 1, n + 1 }, { n, n + 1 }, { n / 4, n / 2 } };
+        for (const auto& visit : visits) {
+            CommWindow later(false);
+            later.page.m_bAutoClear = c.autoClear;
+            for (qsizetype i = 0; i < n; ++i) {
+                if (i == visit.shown)
+                    later.host.show();
+                if (i == visit.hidden)
+                    later.host.hide();
+                later.feed(c.chunks[i]);
+            }
+            if (visit.shown == n) {
+                EXPECT_EQ(later.page.m_editRecv->blockCount(), 1) << c.name << ": a hidden view is left alone";
+            }
+            later.host.show();
+            QCoreApplication::processEvents();
+            const QPlainTextEdit& view = *later.page.m_editRecv;
+            const auto where = [&] {
+                return std::string(c.name) + ", shown at " + std::to_string(visit.shown) + ", hidden at "
+                    + std::to_string(visit.hidden);
+            };
+            EXPECT_EQ(view.toPlainText(), expected) << where();
+            EXPECT_EQ(view.blockCount(), expectedLines) << where();
+            EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum()) << where();
+        }
+    }
 }
 
 TEST_F(CommPage, TheSendBoxSendsTheTextAsTyped)
@@ -316,6 +425,13 @@ protected:
         });
         ASSERT_NE(m_page, nullptr);
     }
+    // The window on screen with the comm tool page in front, as the user works with it.
+    void showPage()
+    {
+        m_dlg->show();
+        m_dlg->ShowPage(int(PageId::Comm));
+        ASSERT_TRUE(m_page->m_editRecv->isVisible());
+    }
     CPageComm* m_page = nullptr;
 };
 
@@ -323,6 +439,7 @@ protected:
 
 TEST_F(CommOnSim, TheTerminalShowsTheDeviceAndSendsTypedLines)
 {
+    showPage();
     // The full read's answers reached the view (unless it emptied itself at 150 lines).
     m_page->ClearReceiveView();
     m_page->m_editSend->setPlainText("%IMEI");
@@ -508,6 +625,7 @@ protected:
 
 TEST_F(UploadOnSim, AWaveFileReachesTheDevice)
 {
+    showPage();
     // the main window's popup shows the bytes sent
     QList<std::pair<int, int>> shownProgress;
     QProgressBar* bar = m_dlg->m_dlgProgress.m_ctlProgress;

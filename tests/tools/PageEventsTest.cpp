@@ -21,9 +21,14 @@ class EventsPage : public pagetest::OnLink<CPageEvents>
 protected:
     EventsPage()
     {
-        page.m_clock = [] { return QTime(9, 5, 7); };
+        page.m_clock = [] { return QDateTime(QDate(2026, 1, 2), QTime(9, 5, 7)).toMSecsSinceEpoch(); };
     }
-    CListCtrl& list() { return *page.m_listEvents; }
+    // The list as it shows once the page is shown.
+    CListCtrl& list()
+    {
+        page.CatchUp();
+        return *page.m_listEvents;
+    }
     QStringList row(int r)
     {
         QStringList cells;
@@ -175,6 +180,95 @@ TEST_F(EventsPage, TheLogKeepsTheNewestTenThousandRows)
 namespace
 {
 
+// An event log page in a window of its own, its clock giving each event its own second.
+struct EventsWindow {
+    explicit EventsWindow(bool shown)
+    {
+        page.m_clock
+            = [this] { return QDateTime(QDate(2026, 1, 2), QTime(0, 0)).addSecs(m_nEvents++).toMSecsSinceEpoch(); };
+        page.CreateChild(&host);
+        page.show();
+        if (shown)
+            host.show();
+    }
+    QStringList rows() const
+    {
+        QStringList rows;
+        const CListCtrl& list = *page.m_listEvents;
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < P::kColumnCount; ++c)
+                cells << list.GetItemText(r, c);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+    int m_nEvents = 0;
+    QWidget host;
+    CPageEvents page;
+};
+
+QByteArray eventLine(int n)
+{
+    const char* names[] = { "DIN 1 ALARM SMS", "AIN 2 RECOVER", "PANIC ", "POWER OFF" };
+    const QByteArray number = QByteArray::number(n);
+    if (n % 5 == 4)
+        return "$RTU:\"" + number + "\",\"" + names[n % 4] + "\",\"" + number + "\""; // no time field
+    return "$RTU:\"0\",\"" + QByteArray(names[n % 4]) + "\",\"" + number + "\",\"1\",\"+86\",\"m" + number + "\",\"t"
+        + number + "\"";
+}
+
+} // namespace
+
+// Rows are made only for a log that is seen; once shown, a log that was hidden shows
+// what a log shown all along shows: the same rows with their times, the same cut at
+// the cap.
+TEST(EventsHiddenLog, ShownLaterItShowsWhatALiveLogShows)
+{
+    for (const int events : { 7, P::kMaxRows, P::kMaxRows + 25 }) {
+        EventsWindow live(true);
+        for (int n = 0; n < events; ++n)
+            live.page.AddEvent(eventLine(n));
+        const QStringList expected = live.rows();
+        ASSERT_EQ(expected.size(), std::min(events, int(P::kMaxRows)));
+
+        // The page is shown before event "shown" and hidden again before event "hidden".
+        const struct {
+            int shown, hidden;
+        } visits[] = { { events - 3, events + 1 }, { events, events + 1 }, { 2, 5 } };
+        for (const auto& visit : visits) {
+            EventsWindow later(false);
+            for (int n = 0; n < events; ++n) {
+                if (n == visit.shown)
+                    later.host.show();
+                if (n == visit.hidden)
+                    later.host.hide();
+                later.page.AddEvent(eventLine(n));
+            }
+            if (visit.shown == events) {
+                EXPECT_EQ(later.page.m_listEvents->GetItemCount(), 0) << "a hidden log makes no rows";
+            }
+            later.host.show();
+            EXPECT_EQ(later.rows(), expected)
+                << events << " events, shown at " << visit.shown << ", hidden at " << visit.hidden;
+        }
+    }
+}
+
+TEST(EventsHiddenLog, ClearEmptiesWhatAHiddenLogKept)
+{
+    EventsWindow log(false);
+    log.page.AddEvent(eventLine(0));
+    log.page.OnClear();
+    log.page.AddEvent(eventLine(1));
+    log.host.show();
+    ASSERT_EQ(log.rows().size(), 1);
+    EXPECT_TRUE(log.rows()[0].contains("|1|")) << log.rows()[0].toStdString();
+}
+
+namespace
+{
+
 class EventsOnSim : public pagetest::SimWindow
 {
 protected:
@@ -195,7 +289,11 @@ protected:
 TEST_F(EventsOnSim, TheDevicesEventReportsReachTheLog)
 {
     m_device->setLiveInterval(5);
-    ASSERT_TRUE(pagetest::pumpUntil([&] { return m_page->m_listEvents->GetItemCount() >= 4; }));
+    // Nothing shows the page; what the log holds is what it shows once shown.
+    ASSERT_TRUE(pagetest::pumpUntil([&] {
+        m_page->CatchUp();
+        return m_page->m_listEvents->GetItemCount() >= 4;
+    }));
     m_device->setLiveInterval(0);
     CListCtrl& list = *m_page->m_listEvents;
     QStringList words;

@@ -64,22 +64,34 @@ TEST(MyEditTest, EnterInThePasswordBoxLogsInAndEnterElsewhereDoesNot)
 
 TEST(HiddenLineListTest, KeepsOnlyTheLatestLinesMaskedAndTakesThemInOneBatchPerTurn)
 {
-    CHiddenLineList list;
+    QWidget window;
+    CHiddenLineList list(&window);
     EXPECT_TRUE(list.isHidden());
     int batches = 0;
     QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, [&batches] { ++batches; });
-    // Two turns of the event loop, each with a flood of lines.
-    for (int turn = 0; turn < 2; ++turn) {
+    const auto flood = [&list](int turn) {
         for (int i = 0; i < 300; ++i)
             list.AddLine(QByteArray("$LINE ") + QByteArray::number(turn * 300 + i));
         list.AddLine(QByteArray("%PIN") + QByteArray::number(1000 + turn));
         EXPECT_EQ(list.Lines().constLast(), "%PIN******");
         QCoreApplication::processEvents();
-    }
+    };
+    // Two turns of the event loop, each with a flood of lines: while the list is not
+    // shown the widget is not touched.
+    window.show();
+    for (int turn = 0; turn < 2; ++turn)
+        flood(turn);
+    EXPECT_EQ(batches, 0);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.Lines().size(), CHiddenLineList::kMaxLines);
+    // Shown, it takes what it kept in one batch, then one batch per turn.
+    list.show();
+    EXPECT_EQ(batches, 1);
+    flood(2);
     EXPECT_EQ(batches, 2);
     EXPECT_EQ(list.count(), CHiddenLineList::kMaxLines);
     EXPECT_EQ(list.Lines().size(), CHiddenLineList::kMaxLines);
-    EXPECT_EQ(list.item(0)->text(), "$LINE 102");
+    EXPECT_EQ(list.item(0)->text(), "$LINE 402");
     EXPECT_EQ(list.currentRow(), list.count() - 1);
     EXPECT_EQ(list.currentItem()->text(), QStringLiteral("%PIN******"));
 }

@@ -237,6 +237,7 @@ TEST_F(SysProgressTest, SecretsNeverReachTheScreen)
     EXPECT_FALSE(popup.m_ctlText->text().contains(QStringLiteral("777777")));
 
     CHiddenLineList list;
+    list.show();
     list.AddLine("%PW 424242");
     turn();
     EXPECT_FALSE(list.item(0)->text().contains(QStringLiteral("424242")));
