@@ -86,8 +86,11 @@ void CVarnexDlg::FillPortList()
         m_cboPort->setItemData(index, path, Qt::ToolTipRole);
     }
     RefreshPortMarks();
-    // The captions with their nodes widen the list; the top bar still never folds.
-    setMinimumWidth(std::max(minimumWidth(), m_topBar->minimumSizeHint().width()));
+    // The captions with their nodes widen the list, and with it the connection group,
+    // which never folds (the commands move to a second row instead).
+    const QMargins barMargins = m_topBar->layout()->contentsMargins();
+    setMinimumWidth(std::max(
+        minimumWidth(), m_topBarConnection->minimumSizeHint().width() + barMargins.left() + barMargins.right()));
     // The view's frame is what appears when the list drops down.
     QWidget* popup = m_cboPort->view()->parentWidget();
     const QString watchName = QStringLiteral("portListWatch");
