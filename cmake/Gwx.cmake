@@ -85,9 +85,12 @@ add_custom_target(gwx_test_programs)
 # build type's flags in its libraries.
 set(GWX_TEST_OPTIONS -Og)
 
-# gwx_tests(<name> <folder> [DEPS <targets>...]): one GoogleTest program per test folder.
+# gwx_tests(<name> <folder> [COST <n>] [DEPS <targets>...]): one GoogleTest program per
+# test folder. COST starts its tests ahead of the others in a ctest run that has no times
+# of an earlier run (a fresh clone), so a long test does not start last and end the run
+# alone.
 function(gwx_tests name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   if(NOT srcs)
     return()
@@ -101,9 +104,14 @@ function(gwx_tests name folder)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
   target_compile_options(${name} PRIVATE ${GWX_TEST_OPTIONS} ${GWX_PCH_WARNINGS})
   add_dependencies(gwx_test_programs ${name})
+  set(properties)
+  if(ARG_COST)
+    set(properties PROPERTIES COST ${ARG_COST})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    ${properties})
 endfunction()
 
 # gwx_fuzzer(<name> <source> <corpus folder> [DEPS ...]): with GWX_FUZZ and clang a
