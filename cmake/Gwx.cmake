@@ -34,9 +34,23 @@ function(gwx_precompile target)
   target_compile_options(${target} PRIVATE ${GWX_PCH_WARNINGS})
 endfunction()
 
-# gwx_library(<name> <folder> [RECURSE] [DEPS <targets>...])
+# gwx_pch_carrier(<name> DEPS <targets>...): an object library that only builds the
+# precompiled header with the macros and options that linking <targets> gives, for the
+# libraries compiled with exactly those to reuse (gwx_library PCH_FROM). It waits for no
+# library it links. A library whose macros differ from its carrier's fails to build
+# (-Winvalid-pch), rather than parsing the headers again unnoticed.
+function(gwx_pch_carrier name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/GwxPrecompiled.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  gwx_warnings(${name})
+  gwx_precompile(${name})
+endfunction()
+
+# gwx_library(<name> <folder> [RECURSE] [PCH_FROM <carrier>] [DEPS <targets>...])
 function(gwx_library name folder)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "PCH_FROM" "DEPS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.qrc)
   else()
@@ -58,7 +72,13 @@ function(gwx_library name folder)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   gwx_warnings(${name})
-  gwx_precompile(${name})
+  if(ARG_PCH_FROM)
+    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+    target_compile_options(${name} PRIVATE ${GWX_PCH_WARNINGS})
+  else()
+    gwx_precompile(${name})
+  endif()
   if(qrcs)
     gwx_resources(${name} ${qrcs})
   endif()
@@ -85,9 +105,12 @@ add_custom_target(gwx_test_programs)
 # build type's flags in its libraries.
 set(GWX_TEST_OPTIONS -Og)
 
-# gwx_tests(<name> <folder> [DEPS <targets>...]): one GoogleTest program per test folder.
+# gwx_tests(<name> <folder> [COST <n>] [DEPS <targets>...]): one GoogleTest program per
+# test folder. COST starts its tests ahead of the others in a ctest run that has no times
+# of an earlier run (a fresh clone), so a long test does not start last and end the run
+# alone.
 function(gwx_tests name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   if(NOT srcs)
     return()
@@ -101,9 +124,14 @@ function(gwx_tests name folder)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
   target_compile_options(${name} PRIVATE ${GWX_TEST_OPTIONS} ${GWX_PCH_WARNINGS})
   add_dependencies(gwx_test_programs ${name})
+  set(properties)
+  if(ARG_COST)
+    set(properties PROPERTIES COST ${ARG_COST})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    ${properties})
 endfunction()
 
 # gwx_fuzzer(<name> <source> <corpus folder> [DEPS ...]): with GWX_FUZZ and clang a

@@ -1,5 +1,6 @@
 // One test main for every test program: widgets run on the offscreen platform so the
 // tests need no display, and no test may block on a modal.
+#include "link/SerialPort.h"
 #include "platform/Prompts.h"
 
 #include <QApplication>
@@ -28,6 +29,10 @@ int main(int argc, char** argv)
     setenv("GWX_SOURCE", GWX_SOURCE_DIR, 0);
     QApplication app(argc, argv);
     Prompts::setModalGuard(refuseHeadlessModal);
+    // The serial layer's pauses (50 ms after each written slot and before each read)
+    // would make every script and full read take real seconds; only the tests about the
+    // pacing itself put it back (PacingScope in link/PtyDevice.h).
+    CSerialPort::SetPaceInterval(std::chrono::milliseconds(1));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

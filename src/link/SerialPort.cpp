@@ -28,6 +28,8 @@ constexpr int kWriteAttempts = 11;
 constexpr int kWriteDeadlineBaseMs = 5000;
 constexpr int kWriteDeadlinePerByteMs = 50;
 
+std::atomic<int> g_paceMs { CSerialPort::kPaceMs };
+
 std::function<void(const QByteArray&)>& stateHook()
 {
     static std::function<void(const QByteArray&)> hook;
@@ -57,6 +59,16 @@ struct CSerialPort::DeliveryLink {
         tty::Signal(consumedEvent);
     }
 };
+
+void CSerialPort::SetPaceInterval(std::chrono::milliseconds interval)
+{
+    g_paceMs = int(std::clamp<std::chrono::milliseconds::rep>(interval.count(), 0, 60000));
+}
+
+std::chrono::milliseconds CSerialPort::PaceInterval()
+{
+    return std::chrono::milliseconds(g_paceMs.load());
+}
 
 CSerialPort::CSerialPort()
     : m_link(std::make_shared<DeliveryLink>())
@@ -309,7 +321,7 @@ CSerialPort::ReadResult CSerialPort::ReadChunk(int& count, char* buffer)
     count = 0;
     std::memset(buffer, 0, kReadSize);
     // Let a line arrive whole before reading; a stop cuts the wait short.
-    if (tty::SleepUnless(m_hShutdownEvent, kPaceMs))
+    if (tty::SleepUnless(m_hShutdownEvent, g_paceMs))
         return ReadResult::Nothing;
     const int fd = m_hComm;
     if (fd < 0)
@@ -417,7 +429,7 @@ bool CSerialPort::DrainWrites(bool yieldToReads)
                 m_nHeadSent = 0;
             }
             m_sentCondition.notify_all();
-        } else if (result == SendResult::Done && tty::SleepUnless(m_hShutdownEvent, kPaceMs)) {
+        } else if (result == SendResult::Done && tty::SleepUnless(m_hShutdownEvent, g_paceMs)) {
             return false;
         }
         if (yieldToReads && PortHasData())

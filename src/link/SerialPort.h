@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,12 @@ public:
     static constexpr int kSlotSize = 1024;
     static constexpr int kReadSize = 2048;
     static constexpr int kPaceMs = 50; // after each written slot, and before each read
+
+    // The pause that kPaceMs gives, for every port of the process. The program never
+    // changes it; test programs shorten it so that only the tests about the pacing wait
+    // it out in real time (a script of hundreds of lines otherwise takes over a minute).
+    static void SetPaceInterval(std::chrono::milliseconds interval);
+    static std::chrono::milliseconds PaceInterval();
 
     CSerialPort();
     virtual ~CSerialPort();

@@ -50,7 +50,7 @@ protected:
 
     // Starts the window; closedPort puts it on COM2, which cannot open. With the port
     // open it returns once the start-up full read has reached the device (its two
-    // writes leave 50 ms apart, later on a loaded machine) and the device's answers to
+    // writes leave one pause apart, later on a loaded machine) and the device's answers to
     // it have been handled, so what a test clears afterwards stays clear; with the port
     // closed that read is posted, not yet handled.
     CVarnexDlg& start(bool closedPort = false)

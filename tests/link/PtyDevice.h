@@ -47,6 +47,24 @@ inline void PumpFor(int ms)
     PumpUntil([] { return false; }, ms);
 }
 
+// The serial layer paces in real time, as the program does, for the scope's life: the
+// test main shortens the pace for every other test.
+class PacingScope
+{
+public:
+    PacingScope()
+        : m_previous(CSerialPort::PaceInterval())
+    {
+        CSerialPort::SetPaceInterval(std::chrono::milliseconds(CSerialPort::kPaceMs));
+    }
+    ~PacingScope() { CSerialPort::SetPaceInterval(m_previous); }
+    PacingScope(const PacingScope&) = delete;
+    PacingScope& operator=(const PacingScope&) = delete;
+
+private:
+    std::chrono::milliseconds m_previous;
+};
+
 class PtyDevice
 {
 public:

@@ -43,6 +43,7 @@ protected:
 
 TEST_F(SerialPortTest, QueuedWritesLeaveInOrderAtLeast50msApart)
 {
+    const PacingScope realPace;
     ASSERT_TRUE(Start());
     const QList<QByteArray> commands { "%DUMPS\r", "%DUMPR\r", "%STARTCMD\r", "%ABC1\r", "%COMMITCMD\r" };
     QByteArray expected;
@@ -145,6 +146,8 @@ TEST_F(SerialPortTest, StalledDeviceGetsEveryByteOnceInOrder)
 
 TEST_F(SerialPortTest, ReceivedBurstArrivesInChunksOfAtMost2048InOrder)
 {
+    // The pause before each read lets the whole burst gather, so the first read is full.
+    const PacingScope realPace;
     ASSERT_TRUE(Start());
     const QByteArray burst = Pattern(3000);
     device.Send(burst);
