@@ -1,4 +1,5 @@
 #include "WidgetInput.h"
+#include "link/IniFile.h"
 #include "platform/ScriptedPrompts.h"
 #include "ui/EditPwdDlg.h"
 #include "ui/InputPhone.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -257,6 +259,13 @@ TEST_F(EntryDialogs, PasswordEntriesAreNamedAndLabelledWhereTheLanguageFileHasCa
         { "[SYSBTN]\r\nNewPwd=Neues Passwort\r\nConfirmPwd=Nochmals\r\n", { "Neues Passwort", "Nochmals" }, true },
         { "[SYSBTN]\r\nSetupPwd=Device password\r\n", { "New password", "Confirm password" }, false },
     };
+    // The language file is rewritten between the cases: every look at it comes a second
+    // after the last, so each case reads what it wrote.
+    CIniFile::SetClock([] {
+        static qint64 now = 0;
+        return now += CIniFile::kCheckIntervalMs;
+    });
+    const auto restoreClock = qScopeGuard([] { CIniFile::SetClock(nullptr); });
     for (const Case& c : cases) {
         QFile file(languageFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
