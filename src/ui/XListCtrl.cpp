@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 namespace
@@ -75,10 +76,13 @@ void CXListCtrl::repaintCell(int row, int column)
 
 void CXListCtrl::moveCellCursor(int row, int column)
 {
+    const bool hadCell = cursorOnCell();
     repaintCell(m_nCursorRow, m_nCursorCol);
     m_nCursorRow = row;
     m_nCursorCol = column;
     repaintCell(m_nCursorRow, m_nCursorCol);
+    if (hadCell != cursorOnCell())
+        viewport()->update(); // the focus frame goes or comes back
 }
 
 void CXListCtrl::OnClick(int row, int column)
@@ -153,14 +157,43 @@ void CXListCtrl::keyPressEvent(QKeyEvent* event)
     CListCtrl::keyPressEvent(event); // the list's own key handling still runs
 }
 
+bool CXListCtrl::cursorOnCell() const
+{
+    return m_nCursorRow >= 0 && m_nCursorRow < GetItemCount() && m_nCursorCol >= 0 && m_nCursorCol < GetColumnCount();
+}
+
+void CXListCtrl::repaintFocus()
+{
+    if (cursorOnCell())
+        repaintCell(m_nCursorRow, m_nCursorCol); // the cursor's colour follows the focus
+    else
+        viewport()->update();
+}
+
 void CXListCtrl::focusInEvent(QFocusEvent* event)
 {
     CListCtrl::focusInEvent(event);
-    repaintCell(m_nCursorRow, m_nCursorCol); // the cursor's colour follows the focus
+    repaintFocus();
 }
 
 void CXListCtrl::focusOutEvent(QFocusEvent* event)
 {
     CListCtrl::focusOutEvent(event);
-    repaintCell(m_nCursorRow, m_nCursorCol);
+    repaintFocus();
+}
+
+void CXListCtrl::paintEvent(QPaintEvent* event)
+{
+    CListCtrl::paintEvent(event);
+    if (!hasFocus() || cursorOnCell())
+        return;
+    // A grid reached by the keyboard has no cursor cell until one is clicked or moved
+    // to: the focus frame goes round its cells meanwhile (drawn, as every focus frame,
+    // once the focus has moved by the keyboard).
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    focus.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }

@@ -40,9 +40,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool cursorOnCell() const;
+    // The cursor cell shows where the focus is; without one the whole grid is repainted
+    // so its focus frame comes and goes.
+    void repaintFocus();
     void repaintCell(int row, int column);
     void moveCellCursor(int row, int column);
 };

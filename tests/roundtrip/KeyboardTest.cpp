@@ -88,6 +88,28 @@ TEST_F(KeyboardUse, TabCycleReachesTheNavigationBarAndEveryStopShowsTheFocus)
     EXPECT_TRUE(cycle.contains(m_dlg->NavigationBar()->FolderList(0)));
 }
 
+// Every page's own stops too: from the open folder's list, Tab goes round the top bar
+// and the page shown back to the list, and each stop shows that it has the focus.
+TEST_F(KeyboardUse, EveryPageShowsTheFocusOnEachOfItsStops)
+{
+    start();
+    NavBar* bar = m_dlg->NavigationBar();
+    for (int i = 0; i < int(pagetables::kNavItems.size()); ++i) {
+        const NavItem& item = pagetables::kNavItems[i];
+        bar->setCurrentIndex(item.folder);
+        bar->ClickItem(i);
+        ASSERT_TRUE(pagetest::pumpUntil([&] { return settled(); })) << item.captionKey;
+        QListWidget* list = bar->FolderList(item.folder);
+        ASSERT_TRUE(input::focus(list));
+        int stops = 0;
+        do {
+            SCOPED_TRACE(item.captionKey);
+            press(Qt::Key_Tab);
+        } while (QApplication::focusWidget() != list && ++stops < 300);
+        EXPECT_LT(stops, 300) << item.captionKey << ": Tab never came back to the navigation bar";
+    }
+}
+
 TEST_F(KeyboardUse, WalksFromStartUpThroughEveryNavigationPage)
 {
     start();

@@ -4,6 +4,7 @@
 #include "pages/kit/UpDown.h"
 #include "platform/Dialog.h"
 #include "platform/LazyIcon.h"
+#include "ui/FocusButton.h"
 #include "ui/Metrics.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ QWidget* makeControl(const Control& c, QWidget* parent)
     case Kind::Group:
         return new QGroupBox(parent);
     case Kind::Button: {
-        auto* button = new QPushButton(parent);
+        auto* button = new CFocusButton(parent);
         if (c.icon)
             button->setIcon(icon(c.icon));
         return button;
