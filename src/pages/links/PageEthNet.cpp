@@ -3,6 +3,7 @@
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/FormPick.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <vector>
 
 namespace
 {
@@ -196,18 +196,6 @@ constexpr kit::TableSpec kTable {
     .rowImage = 0,
 };
 
-std::vector<kit::Control> pick(std::initializer_list<int> ids)
-{
-    std::vector<kit::Control> out;
-    for (int id : ids) {
-        for (const auto& s : kSettings) {
-            if (s.control.id == id)
-                out.push_back(s.control);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 CPageEthNet::CPageEthNet()
@@ -223,8 +211,9 @@ CPageEthNet::CPageEthNet()
     // server with its rows, the TCP server and the bridge.
     auto* left = new QVBoxLayout;
     QGridLayout* address = kit::formLayout(*this,
-        pick({ kLabelIp, kEditIp, kLabelMask, kEditMask, kLabelGw, kEditGw, kLabelDns1, kEditDns1, kLabelDns2,
-            kEditDns2, kLabelMac, kEditMac }));
+        kit::pick(kSettings,
+            { kLabelIp, kEditIp, kLabelMask, kEditMask, kLabelGw, kEditGw, kLabelDns1, kEditDns1, kLabelDns2, kEditDns2,
+                kLabelMac, kEditMac }));
     address->setRowStretch(address->rowCount() - 1, 0);
     address->addWidget(GetDlgItem(kBtnSetMac), 5, 2);
     auto* dhcp = new QHBoxLayout;
@@ -234,9 +223,10 @@ CPageEthNet::CPageEthNet()
     left->addLayout(dhcp);
     left->addLayout(address);
     QGridLayout* alarms = kit::formLayout(*this,
-        pick({ kChkDisconnSms, kChkDisconnSnd, kLabelDisconnSmsTo, kEditDisconnSmsTo, kLabelDisconnSmsRto,
-            kEditDisconnSmsRto, kLabelTcpReconnTo, kEditTcpReconnTo, kLabelFailStateTo, kEditFailStateTo,
-            kChkTimeRange }));
+        kit::pick(kSettings,
+            { kChkDisconnSms, kChkDisconnSnd, kLabelDisconnSmsTo, kEditDisconnSmsTo, kLabelDisconnSmsRto,
+                kEditDisconnSmsRto, kLabelTcpReconnTo, kEditTcpReconnTo, kLabelFailStateTo, kEditFailStateTo,
+                kChkTimeRange }));
     alarms->setRowStretch(alarms->rowCount() - 1, 0);
     left->addLayout(alarms);
     left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
