@@ -5,7 +5,7 @@
 #include "link/TextCoding.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
-#include "pages/kit/ListAlone.h"
+#include "pages/kit/ListBody.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
@@ -80,7 +80,7 @@ CPageUserCmd::CPageUserCmd()
     m_listCommands = RegisterControl(kList, new CListCtrl(frame.body()));
     m_listCommands->SetSingleSelection(true);
 
-    kit::layOutListAlone(frame.body(), m_listCommands);
+    kit::layOutListBody(frame.body(), m_listCommands);
 
     // Both clicks come to the page's own handlers; the kit holds the row menu.
     m_rows = new kit::RowCommands(*this, *m_listCommands, 0, false);

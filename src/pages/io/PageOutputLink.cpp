@@ -5,6 +5,7 @@
 #include "pages/io/OutputLinkDlg.h"
 #include "pages/io/ScrollRequest.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/ListBody.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
@@ -105,19 +106,7 @@ CPageCio::CPageCio()
     m_frame.placeButtons();
     m_list = RegisterControl(kList, new CDataTipListCtrl(m_frame.body()));
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_list);
-    row->addStretch(1);
-    auto* form = new QHBoxLayout;
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addLayout(kit::formLayout(*this, kForm));
-    form->addStretch(1);
-    auto* body = new QVBoxLayout(m_frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addLayout(row);
-    body->addLayout(form);
-    body->addStretch(1);
+    kit::layOutListBody(m_frame.body(), m_list, kit::formLayout(*this, kForm));
     // On a wide page the buttons stay beside the table rather than at the far edge.
     m_frame.setMaximumContentWidth(kContentWidth);
 

@@ -121,13 +121,9 @@ AckResult CPagePriotab::SendLine(int toFile, QByteArrayView line, CStdioFile* fi
 
 void CPagePriotab::WriteSettings(int toFile, CStdioFile* file)
 {
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
     // The command numbers the phone from 0, not by the answers' index.
-    kit::writePriorityRows(block, *m_listSms, *m_listRing, kGrid,
+    kit::writePriorityRows(m_sender, toFile, file, *m_listSms, *m_listRing, kGrid,
         [](int r, quint32 sms, quint32 ring) { return wire::format("%%DINPRIO=%d,%4.4x,%4.4x\r", r, sms, ring); });
-    block.Commit();
 }
 
 void CPagePriotab::ExportScript(CStdioFile& file)

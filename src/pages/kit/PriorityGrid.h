@@ -5,7 +5,7 @@
 //
 //     kit::buildPriorityGrids(*m_listSms, *m_listRing, corner, kPriorityGrid);   // OnInitDialog
 //     kit::blankPriorityGrids(*m_listSms, *m_listRing, kPriorityGrid);           // reset, reload
-//     kit::writePriorityRows(block, *m_listSms, *m_listRing, kPriorityGrid,
+//     kit::writePriorityRows(m_sender, toFile, file, *m_listSms, *m_listRing, kPriorityGrid,
 //         [](int r, quint32 sms, quint32 ring) { return wire::format("%%DINPRIO=%d,%4.4x,%4.4x\r", r, sms, ring); });
 #pragma once
 
@@ -41,14 +41,21 @@ void layOutPriorityGrids(QWidget* body, QWidget* sms, QWidget* ring, int smsIcon
 // Every cell of both grids emptied, the row labels kept.
 void blankPriorityGrids(CListCtrl& sms, CListCtrl& ring, const PriorityGrid& grid);
 
-// A line a phone, numbered from 0: each reads its cells just before it goes, since an
-// answer during the previous wait may have changed them.
+// The page's block, to the device or the script: a line a phone, numbered from 0, each
+// reading its cells just before it goes, since an answer during the previous wait may
+// have changed them. False when the block was refused (another device operation runs):
+// nothing was sent.
 template<class Line>
-void writePriorityRows(
-    SettingBlock& block, const CListCtrl& sms, const CListCtrl& ring, const PriorityGrid& grid, Line&& line)
+bool writePriorityRows(const PageSender& sender, int toFile, CStdioFile* file, const CListCtrl& sms,
+    const CListCtrl& ring, const PriorityGrid& grid, Line&& line)
 {
+    SettingBlock block(sender, toFile, file);
+    if (!block)
+        return false;
     for (int r = 0; r < grid.phones; ++r)
         block.Line(line(r, readMask(sms, r, 1, grid.inputs), readMask(ring, r, 1, grid.inputs)), grid.rounds);
+    block.Commit();
+    return true;
 }
 
 } // namespace kit

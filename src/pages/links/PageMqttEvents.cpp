@@ -4,7 +4,7 @@
 #include "link/LineView.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
-#include "pages/kit/ListAlone.h"
+#include "pages/kit/ListBody.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
 #include "pages/kit/Wire.h"
@@ -84,7 +84,7 @@ CPageMqttEvents::CPageMqttEvents()
     // Several rows may be selected; the handlers act on the first.
     m_listCommands->SetSingleSelection(false);
 
-    kit::layOutListAlone(frame.body(), m_listCommands);
+    kit::layOutListBody(frame.body(), m_listCommands);
 
     m_rows = new kit::RowCommands(*this, *m_listCommands, 0, false);
     connect(m_listCommands, &CListCtrl::listDoubleClicked, this, &CPageMqttEvents::OnListDblClk);

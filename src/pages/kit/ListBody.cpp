@@ -1,4 +1,4 @@
-#include "pages/kit/ListAlone.h"
+#include "pages/kit/ListBody.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -7,7 +7,7 @@
 namespace kit
 {
 
-void layOutListAlone(QWidget* body, QWidget* list)
+void layOutListBody(QWidget* body, QWidget* list, QLayout* form)
 {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -16,6 +16,13 @@ void layOutListAlone(QWidget* body, QWidget* list)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(row);
+    if (form) {
+        auto* formRow = new QHBoxLayout;
+        formRow->setContentsMargins(0, 0, 0, 0);
+        formRow->addLayout(form);
+        formRow->addStretch(1);
+        column->addLayout(formRow);
+    }
     column->addStretch(1);
 }
 
