@@ -136,6 +136,8 @@ constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" } },
 };
 
+constexpr linkpages::HourWindows kWindows { P::kChkTimeEn, P::kCboRange1Start, P::kCboRange1End, P::kCboRange2Start,
+    P::kCboRange2End };
 enum Tag { kTime0 = 1, kTime1 };
 
 constexpr auto kParse = kit::keyRules(kSettings,
@@ -221,8 +223,7 @@ CPageGPRS::CPageGPRS()
                 kChkTimeEn }));
     gprs->setRowStretch(gprs->rowCount() - 1, 0);
     left->addLayout(gprs);
-    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
-    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
+    linkpages::addHoursRows(left, *this, m_frame.body(), kWindows);
     left->addStretch(1);
     top->addLayout(left, 1);
     auto* mqttBox = GetDlgItemAs<QGroupBox>(kGroupMqtt);
@@ -254,7 +255,7 @@ bool CPageGPRS::OnInitDialog()
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
-    linkpages::nameHours(*this, kChkTimeEn, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End);
+    linkpages::nameHours(*this, kWindows);
     kit::clearSelection(
         *this, { kCboQos, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End, kCboSession, kCboMqttQos });
 
@@ -308,10 +309,7 @@ void CPageGPRS::ParseLine(QByteArrayView line)
 {
     kit::applyKeyRules(
         *this, LineView(line), kParse, kit::Match::First, [this](const kit::KeyRule& rule, const LineView& view) {
-            if (rule.id == kTime0)
-                linkpages::showHours(*this, view.from(rule.at), kCboRange1Start, kCboRange1End);
-            else
-                linkpages::showHours(*this, view.from(rule.at), kCboRange2Start, kCboRange2End);
+            linkpages::showHours(*this, kWindows, rule.id == kTime0 ? 0 : 1, view.from(rule.at));
         });
 }
 

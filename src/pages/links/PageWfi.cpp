@@ -118,6 +118,8 @@ constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" } },
 };
 
+constexpr linkpages::HourWindows kWindows { P::kChkTimeEn, P::kCboRange1Start, P::kCboRange1End, P::kCboRange2Start,
+    P::kCboRange2End };
 enum Tag { kTime0 = 1, kTime1 };
 
 constexpr auto kParse = kit::keyRules(kSettings,
@@ -180,8 +182,7 @@ CPageWfi::CPageWfi()
     QGridLayout* top = kit::formLayout(*this, options);
     top->setRowStretch(top->rowCount() - 1, 0);
     body->addLayout(top);
-    body->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
-    body->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
+    linkpages::addHoursRows(body, *this, m_frame.body(), kWindows);
     const auto address = kit::pick(kSettings,
         { kChkStaticIp, kLabelSip, kEditSip, kLabelGw, kEditGw, kLabelMask, kEditMask, kStcState, kLabelDesIp,
             kEditDesIp, kLabelDesPort, kEditDesPort, kChkLanPush, kLabelPushTo, kEditPushTo, kLabelWanSvr, kEditWanSvr,
@@ -210,7 +211,7 @@ bool CPageWfi::OnInitDialog()
     m_listAps->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
     kit::keepSecrets(*m_listAps, m_apKeys);
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    linkpages::nameHours(*this, kChkTimeEn, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End);
+    linkpages::nameHours(*this, kWindows);
     // Filled lists start without a selection, as their members do.
     kit::clearSelection(*this, { kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
@@ -275,19 +276,11 @@ void CPageWfi::SetAccessPoint(QByteArrayView text)
     kit::showSecret(*m_listAps, row, 3, m_apKeys[row], wire::decode(key), kKeyMask);
 }
 
-void CPageWfi::SetHours(QByteArrayView text, int startId, int endId)
-{
-    linkpages::showHours(*this, text, startId, endId);
-}
-
 void CPageWfi::ParseLine(QByteArrayView line)
 {
     kit::applyKeyRules(
         *this, LineView(line), kParse, kit::Match::First, [this](const kit::KeyRule& rule, const LineView& view) {
-            if (rule.id == kTime0)
-                SetHours(view.from(rule.at), kCboRange1Start, kCboRange1End);
-            else
-                SetHours(view.from(rule.at), kCboRange2Start, kCboRange2End);
+            linkpages::showHours(*this, kWindows, rule.id == kTime0 ? 0 : 1, view.from(rule.at));
         });
     FollowStaticIp();
 }
