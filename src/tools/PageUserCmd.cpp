@@ -14,9 +14,7 @@
 #include "tools/CmdInput.h"
 #include "ui/ListCtrl.h"
 
-#include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace

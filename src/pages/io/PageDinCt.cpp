@@ -11,9 +11,7 @@
 #include "pages/kit/Wire.h"
 #include "ui/ListCtrl.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QVBoxLayout>
 
 namespace
 {

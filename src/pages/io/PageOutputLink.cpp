@@ -13,10 +13,7 @@
 #include "ui/DataTipListCtrl.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -138,12 +135,7 @@ bool CPageCio::OnInitDialog()
     kit::fitColumn(*m_list, kColRestore, texts(kCboRestoreAction));
     kit::fitColumn(*m_list, kColSource, texts(kCboSource));
     // Four rows that never change: the list is as tall and as wide as they are.
-    int width = 2 * m_list->frameWidth() + m_list->verticalHeader()->width();
-    for (int c = 0; c < m_list->GetColumnCount(); ++c)
-        width += m_list->GetColumnWidth(c);
-    m_list->setFixedSize(width + 2,
-        m_list->horizontalHeader()->sizeHint().height() + m_list->verticalHeader()->length() + 2 * m_list->frameWidth()
-            + 2);
+    kit::fitListToRows(*m_list);
     m_scroller.setup();
     return true;
 }

@@ -10,11 +10,7 @@
 #include "pages/kit/Wire.h"
 #include "ui/XListCtrl.h"
 
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace
 {

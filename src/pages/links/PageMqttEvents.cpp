@@ -11,10 +11,7 @@
 #include "pages/links/MqttInterLockDlg.h"
 #include "ui/ColorListCtrl.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace
 {

@@ -8,11 +8,6 @@
 #include "pages/kit/Wire.h"
 #include "ui/XListCtrl.h"
 
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QVBoxLayout>
-
 namespace
 {
 
