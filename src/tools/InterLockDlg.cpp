@@ -1,14 +1,11 @@
 #include "tools/InterLockDlg.h"
 
-#include "link/IniFile.h"
-#include "pages/kit/Controls.h"
+#include "pages/kit/Editor.h"
 #include "ui/NameLists.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -36,8 +33,6 @@ constexpr kit::Control kControls[] = {
         .key = "RST_EVENT",
         .buddy = CInterLockDlg::kCboResetEvent },
     { .id = CInterLockDlg::kCboResetEvent, .kind = kit::Kind::Combo },
-    { .id = IDCANCEL, .kind = kit::Kind::Button, .key = "CANCEL", .section = "Buttons", .icon = kit::kIconCancel },
-    { .id = IDOK, .kind = kit::Kind::Button, .key = "OK", .section = "Buttons", .icon = kit::kIconSave },
 };
 
 } // namespace
@@ -45,25 +40,16 @@ constexpr kit::Control kControls[] = {
 CInterLockDlg::CInterLockDlg(QWidget* parent)
     : CDialog(parent)
 {
-    kit::createControls(*this, this, kControls);
+    kit::buildEditor(*this, kControls, kit::kCancelOkButtons);
     m_editTimeout = GetDlgItemAs<QLineEdit>(kEditTimeout);
     m_cboResetEvent = GetDlgItemAs<QComboBox>(kCboResetEvent);
     m_cboAction = GetDlgItemAs<QComboBox>(kCboAction);
     m_cboEvent = GetDlgItemAs<QComboBox>(kCboEvent);
     m_btnOk = GetDlgItemAs<QPushButton>(IDOK);
     m_btnCancel = GetDlgItemAs<QPushButton>(IDCANCEL);
-    m_btnOk->setDefault(true);
     // The names are long ("86: ..."): the lists show them whole.
     for (QComboBox* combo : { m_cboEvent, m_cboAction, m_cboResetEvent })
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btnCancel);
-    buttons->addWidget(m_btnOk);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(kit::formLayout(*this, kControls));
-    column->addLayout(buttons);
 }
 
 void CInterLockDlg::DoDataExchange(DataExchange& dx)
@@ -92,10 +78,7 @@ bool CInterLockDlg::OnInitDialog()
 
 void CInterLockDlg::LoadCaptions()
 {
-    CIniFile ini;
-    kit::openLanguageFile(ini);
-    kit::loadCaptions(*this, ini, kControls, kSection);
-    setWindowTitle(ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
+    kit::loadEditorTexts(*this, kControls, kit::kCancelOkButtons, kSection);
 }
 
 void CInterLockDlg::OnOK()

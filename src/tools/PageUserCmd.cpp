@@ -5,6 +5,7 @@
 #include "link/TextCoding.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
+#include "pages/kit/ListBody.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
@@ -13,9 +14,7 @@
 #include "tools/CmdInput.h"
 #include "ui/ListCtrl.h"
 
-#include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace
@@ -79,14 +78,7 @@ CPageUserCmd::CPageUserCmd()
     m_listCommands = RegisterControl(kList, new CListCtrl(frame.body()));
     m_listCommands->SetSingleSelection(true);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_listCommands);
-    row->addStretch(1);
-    auto* body = new QVBoxLayout(frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addLayout(row);
-    body->addStretch(1);
+    kit::layOutListBody(frame.body(), m_listCommands);
 
     // Both clicks come to the page's own handlers; the kit holds the row menu.
     m_rows = new kit::RowCommands(*this, *m_listCommands, 0, false);

@@ -4,15 +4,14 @@
 #include "link/LineView.h"
 #include "pages/io/DinCtDlg.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/ListBody.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
 #include "pages/kit/Wire.h"
 #include "ui/ListCtrl.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -62,19 +61,7 @@ CPageDinCt::CPageDinCt()
     kit::createControls(*this, m_frame.body(), kControls);
     m_frame.placeButtons();
     m_list = RegisterControl(kList, new CListCtrl(m_frame.body()));
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_list);
-    row->addStretch(1);
-    auto* form = new QHBoxLayout;
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addLayout(kit::formLayout(*this, kControls));
-    form->addStretch(1);
-    auto* body = new QVBoxLayout(m_frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addLayout(row);
-    body->addLayout(form);
-    body->addStretch(1);
+    kit::layOutListBody(m_frame.body(), m_list, kit::formLayout(*this, kControls));
 
     m_rows = new kit::RowCommands(*this, *m_list, 0, false);
     connect(m_list, &CListCtrl::listDoubleClicked, this, &CPageDinCt::OnDblclkList);

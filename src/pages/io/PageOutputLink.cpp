@@ -5,6 +5,7 @@
 #include "pages/io/OutputLinkDlg.h"
 #include "pages/io/ScrollRequest.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/ListBody.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
@@ -12,10 +13,7 @@
 #include "ui/DataTipListCtrl.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -105,19 +103,7 @@ CPageCio::CPageCio()
     m_frame.placeButtons();
     m_list = RegisterControl(kList, new CDataTipListCtrl(m_frame.body()));
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_list);
-    row->addStretch(1);
-    auto* form = new QHBoxLayout;
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addLayout(kit::formLayout(*this, kForm));
-    form->addStretch(1);
-    auto* body = new QVBoxLayout(m_frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addLayout(row);
-    body->addLayout(form);
-    body->addStretch(1);
+    kit::layOutListBody(m_frame.body(), m_list, kit::formLayout(*this, kForm));
     // On a wide page the buttons stay beside the table rather than at the far edge.
     m_frame.setMaximumContentWidth(kContentWidth);
 
@@ -149,12 +135,7 @@ bool CPageCio::OnInitDialog()
     kit::fitColumn(*m_list, kColRestore, texts(kCboRestoreAction));
     kit::fitColumn(*m_list, kColSource, texts(kCboSource));
     // Four rows that never change: the list is as tall and as wide as they are.
-    int width = 2 * m_list->frameWidth() + m_list->verticalHeader()->width();
-    for (int c = 0; c < m_list->GetColumnCount(); ++c)
-        width += m_list->GetColumnWidth(c);
-    m_list->setFixedSize(width + 2,
-        m_list->horizontalHeader()->sizeHint().height() + m_list->verticalHeader()->length() + 2 * m_list->frameWidth()
-            + 2);
+    kit::fitListToRows(*m_list);
     m_scroller.setup();
     return true;
 }

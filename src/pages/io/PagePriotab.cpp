@@ -5,15 +5,12 @@
 #include "link/Numbers.h"
 #include "pages/io/ScrollRequest.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/PriorityGrid.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/Wire.h"
 #include "ui/XListCtrl.h"
 
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -29,22 +26,7 @@ constexpr kit::Control kControls[] = {
 
 constexpr int kContentWidth = 560;
 
-void buildGrid(CXListCtrl& grid, const QString& corner)
-{
-    grid.SetSingleSelection(true);
-    grid.SetExtendedStyle(grid.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    grid.InsertColumn(0, corner + QStringLiteral("->"), LVCFMT_LEFT, 60);
-    for (int k = 1; k <= P::kInputCount; ++k)
-        grid.InsertColumn(k, QString::number(k - 1), LVCFMT_LEFT, 30);
-    for (int r = 0; r < P::kPhoneCount; ++r)
-        grid.InsertItem(r, QStringLiteral("CS%1").arg(r));
-    // Ten rows that never change: the grid is as tall and as wide as they are.
-    int width = 2 * grid.frameWidth() + grid.verticalHeader()->width();
-    for (int c = 0; c < grid.GetColumnCount(); ++c)
-        width += grid.GetColumnWidth(c);
-    grid.setFixedSize(width + 2,
-        grid.horizontalHeader()->sizeHint().height() + grid.verticalHeader()->length() + 2 * grid.frameWidth() + 2);
-}
+constexpr kit::PriorityGrid kGrid { .phones = P::kPhoneCount, .inputs = P::kInputCount, .rounds = 4000 };
 
 } // namespace
 
@@ -58,23 +40,7 @@ CPagePriotab::CPagePriotab()
     m_frame.placeButtons();
     m_listSms = RegisterControl(kListSms, new CXListCtrl(m_frame.body()));
     m_listRing = RegisterControl(kListRing, new CXListCtrl(m_frame.body()));
-
-    auto* grids = new QGridLayout;
-    grids->setContentsMargins(0, 0, 0, 0);
-    const auto picture = [this](int icon) {
-        auto* label = new QLabel(m_frame.body());
-        label->setPixmap(kit::icon(icon).pixmap(32, 32));
-        return label;
-    };
-    grids->addWidget(picture(kIconSms), 0, 0, Qt::AlignTop);
-    grids->addWidget(m_listSms, 0, 1);
-    grids->addWidget(picture(kIconRing), 0, 2, Qt::AlignTop);
-    grids->addWidget(m_listRing, 0, 3);
-    grids->setColumnStretch(4, 1);
-    auto* body = new QVBoxLayout(m_frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addLayout(grids);
-    body->addStretch(1);
+    kit::layOutPriorityGrids(m_frame.body(), m_listSms, m_listRing, kIconSms, kIconRing, kit::GridPictures::Beside);
     // On a wide page the buttons stay beside the grids rather than at the far edge.
     m_frame.setMaximumContentWidth(kContentWidth);
 
@@ -88,8 +54,7 @@ bool CPagePriotab::OnInitDialog()
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kControls, kSection);
     const QString corner = m_ini.GetString(QStringLiteral("LIST0C0"), QString::fromLatin1(kSection));
-    buildGrid(*m_listSms, corner);
-    buildGrid(*m_listRing, corner);
+    kit::buildPriorityGrids(*m_listSms, *m_listRing, corner, kGrid);
     SetDlgItemAccessibleName(kListSms, QStringLiteral("Messages"));
     SetDlgItemAccessibleName(kListRing, QStringLiteral("Calls"));
     m_scroller.setup();
@@ -123,8 +88,7 @@ void CPagePriotab::SetPriorityMask(QByteArrayView text, int list)
 
 void CPagePriotab::ResetControls()
 {
-    kit::blank(*m_listSms, 1, kInputCount, 0, kPhoneCount - 1);
-    kit::blank(*m_listRing, 1, kInputCount, 0, kPhoneCount - 1);
+    kit::blankPriorityGrids(*m_listSms, *m_listRing, kGrid);
 }
 
 void CPagePriotab::Reload()
@@ -153,16 +117,9 @@ AckResult CPagePriotab::SendLine(int toFile, QByteArrayView line, CStdioFile* fi
 
 void CPagePriotab::WriteSettings(int toFile, CStdioFile* file)
 {
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    // Each row reads its cells just before it goes; the command numbers the phone from 0.
-    for (int r = 0; r < kPhoneCount; ++r) {
-        const quint32 sms = kit::readMask(*m_listSms, r, 1, kInputCount);
-        const quint32 ring = kit::readMask(*m_listRing, r, 1, kInputCount);
-        block.Line(wire::format("%%DINPRIO=%d,%4.4x,%4.4x\r", r, sms, ring), 4000);
-    }
-    block.Commit();
+    // The command numbers the phone from 0, not by the answers' index.
+    kit::writePriorityRows(m_sender, toFile, file, *m_listSms, *m_listRing, kGrid,
+        [](int r, quint32 sms, quint32 ring) { return wire::format("%%DINPRIO=%d,%4.4x,%4.4x\r", r, sms, ring); });
 }
 
 void CPagePriotab::ExportScript(CStdioFile& file)

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace kit
 {
@@ -12,7 +13,7 @@ namespace kit
 namespace
 {
 
-QVBoxLayout* editorColumn(CDialog& dialog, std::initializer_list<int> buttons)
+QVBoxLayout* editorColumn(CDialog& dialog, const std::vector<int>& buttons)
 {
     if (auto* ok = dialog.GetDlgItemAs<QPushButton>(IDOK))
         ok->setDefault(true);
@@ -42,6 +43,26 @@ void loadEditorCaptions(CDialog& dialog, CIniFile& ini, std::span<const Control>
     openLanguageFile(ini);
     loadCaptions(dialog, ini, form, section);
     loadCaptions(dialog, ini, kCancelSaveButtons, "Buttons");
+}
+
+void buildEditor(CDialog& dialog, std::span<const Control> form, std::span<const Control> buttons)
+{
+    createControls(dialog, &dialog, form);
+    createControls(dialog, &dialog, buttons);
+    std::vector<int> ids;
+    for (const Control& button : buttons)
+        ids.push_back(button.id);
+    editorColumn(dialog, ids)->insertLayout(0, formLayout(dialog, form));
+}
+
+void loadEditorTexts(
+    CDialog& dialog, std::span<const Control> form, std::span<const Control> buttons, const char* section)
+{
+    CIniFile ini;
+    openLanguageFile(ini);
+    loadCaptions(dialog, ini, form, section);
+    loadCaptions(dialog, ini, buttons, section);
+    dialog.setWindowTitle(ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(section)));
 }
 
 } // namespace kit

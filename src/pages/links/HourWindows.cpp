@@ -24,6 +24,14 @@ void showHours(CDialog& page, QByteArrayView text, int startId, int endId)
     page.ComboSetCurSel(endId, kit::leadingInt(QByteArrayView(fields.value(1))));
 }
 
+void showHours(CDialog& page, const HourWindows& windows, int window, QByteArrayView text)
+{
+    if (window == 0)
+        showHours(page, text, windows.start1, windows.end1);
+    else
+        showHours(page, text, windows.start2, windows.end2);
+}
+
 QHBoxLayout* hoursRow(CDialog& page, QWidget* parent, int startId, int endId)
 {
     auto* hours = new QHBoxLayout;
@@ -34,13 +42,19 @@ QHBoxLayout* hoursRow(CDialog& page, QWidget* parent, int startId, int endId)
     return hours;
 }
 
-void nameHours(CDialog& page, int boxId, int start1, int end1, int start2, int end2)
+void addHoursRows(QBoxLayout* column, CDialog& page, QWidget* parent, const HourWindows& windows)
 {
-    const QString hours = page.GetDlgItemText(boxId);
-    page.SetDlgItemAccessibleName(start1, hours + QStringLiteral(" (1, from)"));
-    page.SetDlgItemAccessibleName(end1, hours + QStringLiteral(" (1, to)"));
-    page.SetDlgItemAccessibleName(start2, hours + QStringLiteral(" (2, from)"));
-    page.SetDlgItemAccessibleName(end2, hours + QStringLiteral(" (2, to)"));
+    column->addLayout(hoursRow(page, parent, windows.start1, windows.end1));
+    column->addLayout(hoursRow(page, parent, windows.start2, windows.end2));
+}
+
+void nameHours(CDialog& page, const HourWindows& windows)
+{
+    const QString hours = page.GetDlgItemText(windows.box);
+    page.SetDlgItemAccessibleName(windows.start1, hours + QStringLiteral(" (1, from)"));
+    page.SetDlgItemAccessibleName(windows.end1, hours + QStringLiteral(" (1, to)"));
+    page.SetDlgItemAccessibleName(windows.start2, hours + QStringLiteral(" (2, from)"));
+    page.SetDlgItemAccessibleName(windows.end2, hours + QStringLiteral(" (2, to)"));
 }
 
 } // namespace linkpages

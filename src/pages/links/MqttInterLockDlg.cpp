@@ -1,14 +1,11 @@
 #include "pages/links/MqttInterLockDlg.h"
 
-#include "link/IniFile.h"
-#include "pages/kit/Controls.h"
+#include "pages/kit/Editor.h"
 #include "ui/NameLists.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -31,8 +28,6 @@ constexpr kit::Control kControls[] = {
     { .id = D::kEditField1, .kind = kit::Kind::Edit },
     { .id = D::kLabelServer, .kind = kit::Kind::Label, .key = "LIST6", .buddy = D::kCboServer },
     { .id = D::kCboServer, .kind = kit::Kind::Combo, .items = kServers, .fixedItems = true },
-    { .id = IDCANCEL, .kind = kit::Kind::Button, .key = "CANCEL", .section = "Buttons", .icon = kit::kIconCancel },
-    { .id = IDOK, .kind = kit::Kind::Button, .key = "OK", .section = "Buttons", .icon = kit::kIconSave },
 };
 
 } // namespace
@@ -40,24 +35,15 @@ constexpr kit::Control kControls[] = {
 CMqttInterLockDlg::CMqttInterLockDlg(QWidget* parent)
     : CDialog(parent)
 {
-    kit::createControls(*this, this, kControls);
+    kit::buildEditor(*this, kControls, kit::kCancelOkButtons);
     m_cboServer = GetDlgItemAs<QComboBox>(kCboServer);
     m_cboEvent = GetDlgItemAs<QComboBox>(kCboEvent);
     m_btnOk = GetDlgItemAs<QPushButton>(IDOK);
     m_btnCancel = GetDlgItemAs<QPushButton>(IDCANCEL);
-    m_btnOk->setDefault(true);
     // The event names are long ("86: ..."): the list shows them whole.
     m_cboEvent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int id : { kEditField1, kEditField2, kEditField3 })
         GetDlgItemAs<QLineEdit>(id)->setMinimumWidth(280);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btnCancel);
-    buttons->addWidget(m_btnOk);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(kit::formLayout(*this, kControls));
-    column->addLayout(buttons);
 }
 
 void CMqttInterLockDlg::DoDataExchange(DataExchange& dx)
@@ -73,10 +59,7 @@ bool CMqttInterLockDlg::OnInitDialog()
 {
     // The event list is still empty here: the exchange selects no event yet.
     CDialog::OnInitDialog();
-    CIniFile ini;
-    kit::openLanguageFile(ini);
-    kit::loadCaptions(*this, ini, kControls, kSection);
-    setWindowTitle(ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
+    kit::loadEditorTexts(*this, kControls, kit::kCancelOkButtons, kSection);
     FillEventCombo(m_cboEvent);
     // A number the list has no item for leaves it without a selection.
     ComboSetCurSel(kCboEvent, m_nEvent);

@@ -3,6 +3,7 @@
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/FormPick.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <vector>
 
 namespace
 {
@@ -155,6 +155,8 @@ constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" } },
 };
 
+constexpr linkpages::HourWindows kWindows { P::kChkTimeRange, P::kCboRange1Start, P::kCboRange1End, P::kCboRange2Start,
+    P::kCboRange2End };
 enum Tag { kDhcpOn = 1, kDhcpOff, kServerRow, kRegText, kTime0, kTime1 };
 
 constexpr auto kParse = kit::keyRules(kSettings,
@@ -196,18 +198,6 @@ constexpr kit::TableSpec kTable {
     .rowImage = 0,
 };
 
-std::vector<kit::Control> pick(std::initializer_list<int> ids)
-{
-    std::vector<kit::Control> out;
-    for (int id : ids) {
-        for (const auto& s : kSettings) {
-            if (s.control.id == id)
-                out.push_back(s.control);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 CPageEthNet::CPageEthNet()
@@ -223,8 +213,9 @@ CPageEthNet::CPageEthNet()
     // server with its rows, the TCP server and the bridge.
     auto* left = new QVBoxLayout;
     QGridLayout* address = kit::formLayout(*this,
-        pick({ kLabelIp, kEditIp, kLabelMask, kEditMask, kLabelGw, kEditGw, kLabelDns1, kEditDns1, kLabelDns2,
-            kEditDns2, kLabelMac, kEditMac }));
+        kit::pick(kSettings,
+            { kLabelIp, kEditIp, kLabelMask, kEditMask, kLabelGw, kEditGw, kLabelDns1, kEditDns1, kLabelDns2, kEditDns2,
+                kLabelMac, kEditMac }));
     address->setRowStretch(address->rowCount() - 1, 0);
     address->addWidget(GetDlgItem(kBtnSetMac), 5, 2);
     auto* dhcp = new QHBoxLayout;
@@ -234,13 +225,13 @@ CPageEthNet::CPageEthNet()
     left->addLayout(dhcp);
     left->addLayout(address);
     QGridLayout* alarms = kit::formLayout(*this,
-        pick({ kChkDisconnSms, kChkDisconnSnd, kLabelDisconnSmsTo, kEditDisconnSmsTo, kLabelDisconnSmsRto,
-            kEditDisconnSmsRto, kLabelTcpReconnTo, kEditTcpReconnTo, kLabelFailStateTo, kEditFailStateTo,
-            kChkTimeRange }));
+        kit::pick(kSettings,
+            { kChkDisconnSms, kChkDisconnSnd, kLabelDisconnSmsTo, kEditDisconnSmsTo, kLabelDisconnSmsRto,
+                kEditDisconnSmsRto, kLabelTcpReconnTo, kEditTcpReconnTo, kLabelFailStateTo, kEditFailStateTo,
+                kChkTimeRange }));
     alarms->setRowStretch(alarms->rowCount() - 1, 0);
     left->addLayout(alarms);
-    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
-    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
+    linkpages::addHoursRows(left, *this, m_frame.body(), kWindows);
     left->addStretch(1);
 
     auto* right = new QVBoxLayout;
@@ -275,7 +266,7 @@ bool CPageEthNet::OnInitDialog()
     CDialog::OnInitDialog();
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    linkpages::nameHours(*this, kChkTimeRange, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End);
+    linkpages::nameHours(*this, kWindows);
     // Filled lists start without a selection, as their members do.
     kit::clearSelection(*this, { kCboProtocol, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     kit::buildTable(*m_listServers, m_ini, kTable);
@@ -322,10 +313,8 @@ void CPageEthNet::ParseLine(QByteArrayView line)
                 SetRegText(view.from(rule.at));
                 break;
             case kTime0:
-                SetHours(view.from(rule.at), kCboRange1Start, kCboRange1End);
-                break;
             case kTime1:
-                SetHours(view.from(rule.at), kCboRange2Start, kCboRange2End);
+                linkpages::showHours(*this, kWindows, rule.id == kTime0 ? 0 : 1, view.from(rule.at));
                 break;
             default:
                 break;
@@ -350,11 +339,6 @@ void CPageEthNet::SetRegText(QByteArrayView text)
     const int row = kit::leadingInt(QByteArrayView(fields.value(0)));
     if (kit::isRow(row, kRowCount))
         kit::setCell(*m_listServers, row, 4, wire::decode(fields.value(1)));
-}
-
-void CPageEthNet::SetHours(QByteArrayView text, int startId, int endId)
-{
-    linkpages::showHours(*this, text, startId, endId);
 }
 
 void CPageEthNet::ClearControls()

@@ -163,7 +163,6 @@ private:
     void FollowDhcp(bool emptyWhenTurnedOff);
     void SetServerRow(QByteArrayView text);
     void SetRegText(QByteArrayView text);
-    void SetHours(QByteArrayView text, int startId, int endId);
 
     kit::PageSender m_sender;
     kit::PageFrame m_frame;

@@ -4,7 +4,10 @@
 #include "link/Redact.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
+#include "pages/kit/FormPage.h"
+#include "pages/kit/FormPick.h"
 #include "pages/kit/RowCommands.h"
+#include "pages/kit/RowSecrets.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
 #include "pages/links/GprsSvrSetup.h"
@@ -15,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <vector>
 
 namespace
 {
@@ -134,6 +136,8 @@ constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" } },
 };
 
+constexpr linkpages::HourWindows kWindows { P::kChkTimeEn, P::kCboRange1Start, P::kCboRange1End, P::kCboRange2Start,
+    P::kCboRange2End };
 enum Tag { kTime0 = 1, kTime1 };
 
 constexpr auto kParse = kit::keyRules(kSettings,
@@ -186,18 +190,6 @@ constexpr kit::TableSpec kTable { .section = kSection,
     .rowImage = 0,
     .headingTips = true };
 
-std::vector<kit::Control> pick(std::initializer_list<int> ids)
-{
-    std::vector<kit::Control> out;
-    for (int id : ids) {
-        for (const auto& s : kSettings) {
-            if (s.control.id == id)
-                out.push_back(s.control);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 CPageGPRS::CPageGPRS()
@@ -224,19 +216,21 @@ CPageGPRS::CPageGPRS()
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     QGridLayout* gprs = kit::formLayout(*this,
-        pick({ kChkGprsEn, kLabelApn, kEditApn, kLabelUid, kEditUid, kLabelPwd, kEditPwd, kLabelDns, kEditDns,
-            kLabelConnTo, kEditConnTo, kLabelStateTo, kEditStateTo, kLabelTcpFailTo, kEditTcpFailTo, kLabelGprsFailTo,
-            kEditGprsFailTo, kChkCounter, kChkSmsAlarm, kChkSndAlarm, kLabelQos, kCboQos, kChkTimeEn }));
+        kit::pick(kSettings,
+            { kChkGprsEn, kLabelApn, kEditApn, kLabelUid, kEditUid, kLabelPwd, kEditPwd, kLabelDns, kEditDns,
+                kLabelConnTo, kEditConnTo, kLabelStateTo, kEditStateTo, kLabelTcpFailTo, kEditTcpFailTo,
+                kLabelGprsFailTo, kEditGprsFailTo, kChkCounter, kChkSmsAlarm, kChkSndAlarm, kLabelQos, kCboQos,
+                kChkTimeEn }));
     gprs->setRowStretch(gprs->rowCount() - 1, 0);
     left->addLayout(gprs);
-    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
-    left->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
+    linkpages::addHoursRows(left, *this, m_frame.body(), kWindows);
     left->addStretch(1);
     top->addLayout(left, 1);
     auto* mqttBox = GetDlgItemAs<QGroupBox>(kGroupMqtt);
     mqttBox->setLayout(kit::formLayout(*this,
-        pick({ kLabelSession, kCboSession, kLabelMqttQos, kCboMqttQos, kChkRetain, kLabelKeepAlive, kEditKeepAlive,
-            kLabelPublishTo, kEditPublishTo }),
+        kit::pick(kSettings,
+            { kLabelSession, kCboSession, kLabelMqttQos, kCboMqttQos, kChkRetain, kLabelKeepAlive, kEditKeepAlive,
+                kLabelPublishTo, kEditPublishTo }),
         kGroupMqtt));
     auto* right = new QVBoxLayout;
     right->addWidget(mqttBox);
@@ -261,16 +255,13 @@ bool CPageGPRS::OnInitDialog()
     kit::openLanguageFile(m_ini);
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
-    linkpages::nameHours(*this, kChkTimeEn, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End);
+    linkpages::nameHours(*this, kWindows);
     kit::clearSelection(
         *this, { kCboQos, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End, kCboSession, kCboMqttQos });
 
     kit::buildTable(*m_listServers, m_ini, kTable);
     m_listServers->SetExtendedStyle(m_listServers->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    for (int r = 0; r < kRowCount; ++r) {
-        m_mqttPasswords[r].clear();
-        m_listServers->SetItemData(r, reinterpret_cast<quintptr>(&m_mqttPasswords[r]));
-    }
+    kit::keepSecrets(*m_listServers, m_mqttPasswords);
     // Declared widths that cut a heading or a mode text are widened to show it whole.
     QStringList modes;
     for (int mode = 0; mode < kModeCount; ++mode)
@@ -318,10 +309,7 @@ void CPageGPRS::ParseLine(QByteArrayView line)
 {
     kit::applyKeyRules(
         *this, LineView(line), kParse, kit::Match::First, [this](const kit::KeyRule& rule, const LineView& view) {
-            if (rule.id == kTime0)
-                linkpages::showHours(*this, view.from(rule.at), kCboRange1Start, kCboRange1End);
-            else
-                linkpages::showHours(*this, view.from(rule.at), kCboRange2Start, kCboRange2End);
+            linkpages::showHours(*this, kWindows, rule.id == kTime0 ? 0 : 1, view.from(rule.at));
         });
 }
 
@@ -345,14 +333,9 @@ void CPageGPRS::SetServerCell(int row, int column, QByteArrayView value)
     case kColHeartTo:
         kit::setCell(*m_listServers, row, column, QString::number(kit::leadingInt(value)));
         return;
-    case kColMqttPwd: {
-        // The list shows a mask; the password stays with the row for the editor and the
-        // script.
-        const QString password = wire::decode(value);
-        m_mqttPasswords[row] = password;
-        kit::setCell(*m_listServers, row, column, password.isEmpty() ? QString() : QString::fromLatin1(kPwdMask));
+    case kColMqttPwd:
+        kit::showSecret(*m_listServers, row, column, m_mqttPasswords[row], wire::decode(value), kPwdMask);
         return;
-    }
     default:
         kit::setCell(*m_listServers, row, column, wire::decode(value));
     }
@@ -373,8 +356,7 @@ void CPageGPRS::ParseServerLine(QByteArrayView line)
 
 QString CPageGPRS::StoredPassword(int row) const
 {
-    const auto* password = reinterpret_cast<const QString*>(m_listServers->GetItemData(row));
-    return password ? *password : QString();
+    return kit::storedSecret(*m_listServers, row);
 }
 
 void CPageGPRS::ResetControls()
@@ -395,14 +377,7 @@ void CPageGPRS::Reload()
 
 void CPageGPRS::OnSave()
 {
-    // The block and the reload after it are one operation of the page.
-    const DeviceTransaction transaction = m_sender.Transaction();
-    if (!transaction)
-        return;
-    UpdateData(true);
-    m_sender.PostPageBusy();
-    WriteSettings(0, nullptr);
-    Reload();
+    kit::save(*this, m_sender, kit::PageBusy::Post, [this] { Reload(); });
 }
 
 void CPageGPRS::WriteRow(kit::SettingBlock& block, int r) const
@@ -426,17 +401,13 @@ void CPageGPRS::WriteRow(kit::SettingBlock& block, int r) const
 
 void CPageGPRS::WriteSettings(int toFile, CStdioFile* file)
 {
-    UpdateData(true);
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    kit::writeLines(*this, block, kSave);
     // The channels go to the device only from their editor; the script carries all six.
-    if (toFile) {
-        for (int r = 0; r < kRowCount; ++r)
-            WriteRow(block, r);
-    }
-    block.Commit();
+    kit::writeSettings(*this, m_sender, toFile, file, kSave, [&](kit::SettingBlock& block) {
+        if (toFile) {
+            for (int r = 0; r < kRowCount; ++r)
+                WriteRow(block, r);
+        }
+    });
 }
 
 AckResult CPageGPRS::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds)

@@ -4,16 +4,14 @@
 #include "link/LineView.h"
 #include "pages/kit/Cells.h"
 #include "pages/kit/Controls.h"
+#include "pages/kit/ListBody.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/kit/Table.h"
 #include "pages/kit/Wire.h"
 #include "pages/links/MqttInterLockDlg.h"
 #include "ui/ColorListCtrl.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -83,14 +81,7 @@ CPageMqttEvents::CPageMqttEvents()
     // Several rows may be selected; the handlers act on the first.
     m_listCommands->SetSingleSelection(false);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_listCommands);
-    row->addStretch(1);
-    auto* body = new QVBoxLayout(frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addLayout(row);
-    body->addStretch(1);
+    kit::layOutListBody(frame.body(), m_listCommands);
 
     m_rows = new kit::RowCommands(*this, *m_listCommands, 0, false);
     connect(m_listCommands, &CListCtrl::listDoubleClicked, this, &CPageMqttEvents::OnListDblClk);
@@ -111,12 +102,7 @@ bool CPageMqttEvents::OnInitDialog()
     m_rows->setMenu({ { pagectl::kRowDelete, m_ini.GetString(QStringLiteral("DELETE"), QStringLiteral("Buttons")) } });
 
     // Six rows that never change: the list is as tall and as wide as they are.
-    int width = 2 * m_listCommands->frameWidth() + m_listCommands->verticalHeader()->width();
-    for (int c = 0; c < m_listCommands->GetColumnCount(); ++c)
-        width += m_listCommands->GetColumnWidth(c);
-    m_listCommands->setFixedSize(width + 2,
-        m_listCommands->horizontalHeader()->sizeHint().height() + m_listCommands->verticalHeader()->length()
-            + 2 * m_listCommands->frameWidth() + 2);
+    kit::fitListToRows(*m_listCommands);
     return true;
 }
 

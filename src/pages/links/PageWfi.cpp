@@ -3,7 +3,10 @@
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/FormPage.h"
+#include "pages/kit/FormPick.h"
 #include "pages/kit/RowCommands.h"
+#include "pages/kit/RowSecrets.h"
 #include "pages/kit/Settings.h"
 #include "pages/kit/Table.h"
 #include "pages/links/HourWindows.h"
@@ -12,11 +15,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
 
 namespace
 {
@@ -116,6 +117,8 @@ constexpr kit::Setting<P> kSettings[] = {
     { { .id = P::kBtnReload, .kind = Kind::IconButton, .icon = kit::kIconReload, .tip = "Reload" } },
 };
 
+constexpr linkpages::HourWindows kWindows { P::kChkTimeEn, P::kCboRange1Start, P::kCboRange1End, P::kCboRange2Start,
+    P::kCboRange2End };
 enum Tag { kTime0 = 1, kTime1 };
 
 constexpr auto kParse = kit::keyRules(kSettings,
@@ -156,18 +159,6 @@ constexpr kit::TableSpec kTable {
     .gridLines = false,
 };
 
-std::vector<kit::Control> pick(std::initializer_list<int> ids)
-{
-    std::vector<kit::Control> out;
-    for (int id : ids) {
-        for (const auto& s : kSettings) {
-            if (s.control.id == id)
-                out.push_back(s.control);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 CPageWfi::CPageWfi()
@@ -184,17 +175,18 @@ CPageWfi::CPageWfi()
     auto* body = new QVBoxLayout(m_frame.body());
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_listAps);
-    const auto options = pick({ kChkWifiEn, kChkTcpServer, kChkDtu, kChkSndAlarm, kChkSmsAlarm, kLabelFailTo,
-        kEditFailTo, kLabelTcpFailTo, kEditTcpFailTo, kChkTimeEn });
+    const auto options = kit::pick(kSettings,
+        { kChkWifiEn, kChkTcpServer, kChkDtu, kChkSndAlarm, kChkSmsAlarm, kLabelFailTo, kEditFailTo, kLabelTcpFailTo,
+            kEditTcpFailTo, kChkTimeEn });
     QGridLayout* top = kit::formLayout(*this, options);
     top->setRowStretch(top->rowCount() - 1, 0);
     body->addLayout(top);
-    body->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange1Start, kCboRange1End));
-    body->addLayout(linkpages::hoursRow(*this, m_frame.body(), kCboRange2Start, kCboRange2End));
-    const auto address = pick({ kChkStaticIp, kLabelSip, kEditSip, kLabelGw, kEditGw, kLabelMask, kEditMask, kStcState,
-        kLabelDesIp, kEditDesIp, kLabelDesPort, kEditDesPort, kChkLanPush, kLabelPushTo, kEditPushTo, kLabelWanSvr,
-        kEditWanSvr, kLabelWanPort, kEditWanPort, kLabelWanPushTo, kEditWanPushTo, kLabelLocalPort, kEditLocalPort,
-        kChkWanPush, kLabelMac, kEditMac });
+    linkpages::addHoursRows(body, *this, m_frame.body(), kWindows);
+    const auto address = kit::pick(kSettings,
+        { kChkStaticIp, kLabelSip, kEditSip, kLabelGw, kEditGw, kLabelMask, kEditMask, kStcState, kLabelDesIp,
+            kEditDesIp, kLabelDesPort, kEditDesPort, kChkLanPush, kLabelPushTo, kEditPushTo, kLabelWanSvr, kEditWanSvr,
+            kLabelWanPort, kEditWanPort, kLabelWanPushTo, kEditWanPushTo, kLabelLocalPort, kEditLocalPort, kChkWanPush,
+            kLabelMac, kEditMac });
     body->addLayout(kit::formLayout(*this, address));
     body->addStretch(1);
     m_frame.setMaximumContentWidth(kContentWidth);
@@ -216,12 +208,9 @@ bool CPageWfi::OnInitDialog()
     kit::openLanguageFile(m_ini);
     kit::buildTable(*m_listAps, m_ini, kTable);
     m_listAps->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-    for (int r = 0; r < kRowCount; ++r) {
-        m_apKeys[r].clear();
-        m_listAps->SetItemData(r, reinterpret_cast<quintptr>(&m_apKeys[r]));
-    }
+    kit::keepSecrets(*m_listAps, m_apKeys);
     kit::loadCaptions(*this, m_ini, kSettings, kSection);
-    linkpages::nameHours(*this, kChkTimeEn, kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End);
+    linkpages::nameHours(*this, kWindows);
     // Filled lists start without a selection, as their members do.
     kit::clearSelection(*this, { kCboRange1Start, kCboRange1End, kCboRange2Start, kCboRange2End });
     SetDlgItemText(kGroup, m_ini.GetString(QStringLiteral("TITLE"), QString::fromLatin1(kSection)));
@@ -243,12 +232,7 @@ bool CPageWfi::OnInitDialog()
 void CPageWfi::FitList()
 {
     // Two rows that never change: the list is as tall and as wide as they are.
-    int width = 2 * m_listAps->frameWidth() + m_listAps->verticalHeader()->width();
-    for (int c = 0; c < m_listAps->GetColumnCount(); ++c)
-        width += m_listAps->GetColumnWidth(c);
-    m_listAps->setFixedSize(width + 2,
-        m_listAps->horizontalHeader()->sizeHint().height() + m_listAps->verticalHeader()->length()
-            + 2 * m_listAps->frameWidth() + 2);
+    kit::fitListToRows(*m_listAps);
 }
 
 void CPageWfi::DoDataExchange(DataExchange& dx)
@@ -288,31 +272,21 @@ void CPageWfi::SetAccessPoint(QByteArrayView text)
     kit::fitColumn(*m_listAps, 2, { ssid });
     if (m_listAps->GetColumnWidth(2) != before)
         FitList();
-    kit::setCell(*m_listAps, row, 3, key.isEmpty() ? QString() : QString::fromLatin1(kKeyMask));
-    m_apKeys[row] = wire::decode(key);
-}
-
-void CPageWfi::SetHours(QByteArrayView text, int startId, int endId)
-{
-    linkpages::showHours(*this, text, startId, endId);
+    kit::showSecret(*m_listAps, row, 3, m_apKeys[row], wire::decode(key), kKeyMask);
 }
 
 void CPageWfi::ParseLine(QByteArrayView line)
 {
     kit::applyKeyRules(
         *this, LineView(line), kParse, kit::Match::First, [this](const kit::KeyRule& rule, const LineView& view) {
-            if (rule.id == kTime0)
-                SetHours(view.from(rule.at), kCboRange1Start, kCboRange1End);
-            else
-                SetHours(view.from(rule.at), kCboRange2Start, kCboRange2End);
+            linkpages::showHours(*this, kWindows, rule.id == kTime0 ? 0 : 1, view.from(rule.at));
         });
     FollowStaticIp();
 }
 
 QString CPageWfi::StoredKey(int row) const
 {
-    const auto* key = reinterpret_cast<const QString*>(m_listAps->GetItemData(row));
-    return key ? *key : QString();
+    return kit::storedSecret(*m_listAps, row);
 }
 
 void CPageWfi::ClearControls()
@@ -341,29 +315,20 @@ void CPageWfi::OnReload()
 
 void CPageWfi::OnSave()
 {
-    // The block and the reload after it are one operation of the page.
-    const DeviceTransaction transaction = m_sender.Transaction();
-    if (!transaction)
-        return;
-    m_sender.PostPageBusy();
-    WriteSettings(0, nullptr);
-    Reload();
+    kit::save(*this, m_sender, kit::PageBusy::Post, [this] { Reload(); });
 }
 
 void CPageWfi::WriteSettings(int toFile, CStdioFile* file)
 {
-    UpdateData(true);
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
-    kit::writeLines(*this, block, kSave);
-    if (file) {
+    // The access points go to the device only from their editor; the script carries both.
+    kit::writeSettings(*this, m_sender, toFile, file, kSave, [&](kit::SettingBlock& block) {
+        if (!file)
+            return;
         for (int r = 0; r < kRowCount; ++r) {
             block.FileOnly(wire::format("%%WIFIAPSET%d,%d,%s,%s\r", r, kit::leadingInt(m_listAps->GetItemText(r, 1)),
                 m_listAps->GetItemText(r, 2), StoredKey(r)));
         }
-    }
-    block.Commit();
+    });
 }
 
 AckResult CPageWfi::SendLine(int toFile, QByteArrayView line, CStdioFile* file, int rounds)

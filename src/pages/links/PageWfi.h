@@ -164,7 +164,6 @@ private:
     // The static-address edits follow their box.
     void FollowStaticIp();
     void FitList();
-    void SetHours(QByteArrayView text, int startId, int endId);
 
     kit::PageSender m_sender;
     kit::PageFrame m_frame;

@@ -3,14 +3,10 @@
 #include "app/PageRegistry.h"
 #include "link/LineView.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/PriorityGrid.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/Wire.h"
 #include "ui/XListCtrl.h"
-
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -24,22 +20,7 @@ constexpr kit::Control kControls[] = {
     { .id = P::kBtnSave, .kind = kit::Kind::Button, .key = "Save", .section = "Buttons", .icon = kit::kIconSave },
 };
 
-void buildGrid(CXListCtrl& grid, const QString& corner)
-{
-    grid.SetSingleSelection(true);
-    grid.SetExtendedStyle(grid.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    grid.InsertColumn(0, corner + QStringLiteral("->"), LVCFMT_LEFT, 60);
-    for (int k = 1; k <= P::kChannelCount; ++k)
-        grid.InsertColumn(k, QString::number(k - 1), LVCFMT_LEFT, 30);
-    for (int r = 0; r < P::kPhoneCount; ++r)
-        grid.InsertItem(r, QStringLiteral("CS%1").arg(r));
-    // Ten rows that never change: the grid is as tall and as wide as they are.
-    int width = 2 * grid.frameWidth() + grid.verticalHeader()->width();
-    for (int c = 0; c < grid.GetColumnCount(); ++c)
-        width += grid.GetColumnWidth(c);
-    grid.setFixedSize(width + 2,
-        grid.horizontalHeader()->sizeHint().height() + grid.verticalHeader()->length() + 2 * grid.frameWidth() + 2);
-}
+constexpr kit::PriorityGrid kGrid { .phones = P::kPhoneCount, .inputs = P::kChannelCount, .rounds = P::kMaskRounds };
 
 } // namespace
 
@@ -51,23 +32,7 @@ CPageAinprio::CPageAinprio()
     m_frame.placeButtons();
     m_listSms = RegisterControl(kListSms, new CXListCtrl(m_frame.body()));
     m_listRing = RegisterControl(kListRing, new CXListCtrl(m_frame.body()));
-
-    auto* grids = new QGridLayout;
-    grids->setContentsMargins(0, 0, 0, 0);
-    const auto picture = [this](int icon) {
-        auto* label = new QLabel(m_frame.body());
-        label->setPixmap(kit::icon(icon).pixmap(32, 32));
-        return label;
-    };
-    grids->addWidget(picture(kIconSms), 0, 0, Qt::AlignLeft);
-    grids->addWidget(m_listSms, 1, 0);
-    grids->addWidget(picture(kIconRing), 0, 1, Qt::AlignLeft);
-    grids->addWidget(m_listRing, 1, 1);
-    grids->setColumnStretch(2, 1);
-    auto* body = new QVBoxLayout(m_frame.body());
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addLayout(grids);
-    body->addStretch(1);
+    kit::layOutPriorityGrids(m_frame.body(), m_listSms, m_listRing, kIconSms, kIconRing, kit::GridPictures::Above);
 
     MapCommand(kBtnSave, &CPageAinprio::OnSave);
     MapCommand(kBtnReload, &CPageAinprio::Reload);
@@ -78,8 +43,7 @@ bool CPageAinprio::OnInitDialog()
     CDialog::OnInitDialog();
     kit::openLanguageFile(m_ini);
     const QString corner = m_ini.GetString(QStringLiteral("LISTC0"), QString::fromLatin1(kSection));
-    buildGrid(*m_listSms, corner);
-    buildGrid(*m_listRing, corner);
+    kit::buildPriorityGrids(*m_listSms, *m_listRing, corner, kGrid);
     SetDlgItemAccessibleName(kListSms, QStringLiteral("Messages"));
     SetDlgItemAccessibleName(kListRing, QStringLiteral("Calls"));
     LoadCaptions();
@@ -116,8 +80,7 @@ void CPageAinprio::SetMask(QByteArrayView line, CXListCtrl& grid, qsizetype inde
 
 void CPageAinprio::ResetControls()
 {
-    kit::blank(*m_listSms, 1, kChannelCount, 0, kPhoneCount - 1);
-    kit::blank(*m_listRing, 1, kChannelCount, 0, kPhoneCount - 1);
+    kit::blankPriorityGrids(*m_listSms, *m_listRing, kGrid);
 }
 
 void CPageAinprio::Reload()
@@ -141,16 +104,9 @@ AckResult CPageAinprio::SendLine(int toFile, QByteArrayView line, CStdioFile* fi
 
 void CPageAinprio::WriteSettings(int toFile, CStdioFile* file)
 {
-    kit::SettingBlock block(m_sender, toFile, file);
-    if (!block)
-        return;
     // The command numbers the phone from 0, not by the answers' index.
-    for (int r = 0; r < kPhoneCount; ++r) {
-        const quint32 sms = kit::readMask(*m_listSms, r, 1, kChannelCount);
-        const quint32 ring = kit::readMask(*m_listRing, r, 1, kChannelCount);
-        block.Line(wire::format("%%AINPRIO=%d,%4.4x,%4.4x\r", r, sms, ring), kMaskRounds);
-    }
-    block.Commit();
+    kit::writePriorityRows(m_sender, toFile, file, *m_listSms, *m_listRing, kGrid,
+        [](int r, quint32 sms, quint32 ring) { return wire::format("%%AINPRIO=%d,%4.4x,%4.4x\r", r, sms, ring); });
 }
 
 GWX_REGISTER_PAGE(CPageAinprio, PageId::Ainprio)
