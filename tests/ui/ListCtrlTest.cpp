@@ -1,6 +1,7 @@
 #include "ui/ListCtrl.h"
 
 #include "WidgetInput.h"
+#include "ui/Metrics.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -214,6 +215,37 @@ TEST(ListCtrlSizes, ADeclaredWidthIsTheLeastAColumnGets)
     large.InsertColumn(1, "Hidden", LVCFMT_LEFT, 0);
     EXPECT_EQ(large.GetColumnWidth(0), 80);
     EXPECT_EQ(large.GetColumnWidth(1), 0);
+}
+
+// Headings are measured once per font and text: the same heading in another font (a
+// user's larger or bold one) must get that font's width, not the one measured before.
+TEST(ListCtrlSizes, TheSameHeadingInEachFontGetsThatFontsWidth)
+{
+    const QString heading = QStringLiteral("Action when the event ends");
+    QFont base = QApplication::font();
+    base.setPointSizeF(9);
+    struct Case {
+        const char* what;
+        QFont font;
+    };
+    QFont bold = base;
+    bold.setBold(true);
+    QFont italic = base;
+    italic.setItalic(true);
+    QFont large = base;
+    large.setPointSizeF(14);
+    const Case cases[]
+        = { { "9 pt", base }, { "bold", bold }, { "italic", italic }, { "14 pt", large }, { "9 pt again", base } };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            CListCtrl list;
+            list.horizontalHeader()->setFont(c.font);
+            list.InsertColumn(0, heading, LVCFMT_LEFT, 10);
+            const int fresh = QFontMetrics(c.font).horizontalAdvance(heading);
+            EXPECT_EQ(list.GetColumnWidth(0), fresh + metrics::headingPadding(*list.horizontalHeader()))
+                << c.what << ", round " << round;
+        }
+    }
 }
 
 TEST(ListCtrlSizes, AsTallAsItsRowsUpToTheRoomItHas)
