@@ -159,9 +159,10 @@ TEST_F(PhoneList, ImagesShowFromTheImageListAndSubItemImagesOnlyWhenAsked)
     EXPECT_TRUE(list.item(0, 0)->icon().isNull());
 }
 
-// A table built in a column batch is laid out, once the batch ends, as one built column
-// by column: the same heading before it is ever shown (pages size their hidden lists from
-// it), the same viewport and scroll ranges once shown.
+// A table built in a column batch is laid out as one built column by column: the same
+// heading size before it is ever shown (pages size their hidden lists from it), the same
+// answers when a hidden one is asked where its rows are (a hidden list is laid out only
+// then or when shown), the same viewport and scroll ranges once shown.
 TEST(ListCtrlColumnBatch, LaysOutAsColumnByColumnOnceItEnds)
 {
     const auto build = [](CListCtrl& list, bool batched) {
@@ -179,11 +180,33 @@ TEST(ListCtrlColumnBatch, LaysOutAsColumnByColumnOnceItEnds)
     CListCtrl batched;
     build(plain, false);
     build(batched, true);
+    EXPECT_EQ(batched.horizontalHeader()->sizeHint(), plain.horizontalHeader()->sizeHint());
+    EXPECT_EQ(batched.GetItemRect(3), plain.GetItemRect(3));
     EXPECT_GT(plain.horizontalHeader()->height(), plain.fontMetrics().height());
     EXPECT_EQ(batched.horizontalHeader()->geometry(), plain.horizontalHeader()->geometry());
     EXPECT_EQ(batched.viewport()->geometry().top(), plain.viewport()->geometry().top());
-    for (CListCtrl* list : { &plain, &batched })
+    // Scrolled while hidden: as far as a list laid out at the end of its batch.
+    struct LaidOut : CListCtrl {
+        using CListCtrl::updateGeometries;
+    } eager;
+    build(eager, true);
+    eager.updateGeometries();
+    CListCtrl scrolled;
+    build(scrolled, true);
+    for (CListCtrl* list : { static_cast<CListCtrl*>(&eager), &scrolled })
+        list->EnsureVisible(25);
+    EXPECT_GT(eager.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(scrolled.verticalScrollBar()->value(), eager.verticalScrollBar()->value());
+    EXPECT_EQ(scrolled.GetTopIndex(), eager.GetTopIndex());
+
+    // Another hidden table, never asked, lays itself out when shown.
+    CListCtrl shownLater;
+    build(shownLater, true);
+    for (CListCtrl* list : { &plain, &batched, &shownLater })
         list->show();
+    EXPECT_EQ(shownLater.horizontalHeader()->geometry(), plain.horizontalHeader()->geometry());
+    EXPECT_EQ(shownLater.viewport()->geometry(), plain.viewport()->geometry());
+    EXPECT_EQ(shownLater.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
     EXPECT_EQ(batched.viewport()->geometry(), plain.viewport()->geometry());
     EXPECT_EQ(batched.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
     EXPECT_EQ(batched.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
