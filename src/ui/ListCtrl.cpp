@@ -75,10 +75,10 @@ CListCtrl::ColumnBatch::ColumnBatch(CListCtrl& list)
 
 CListCtrl::ColumnBatch::~ColumnBatch()
 {
-    if (--m_list.m_columnBatches == 0 && m_list.m_geometriesPending) {
-        m_list.m_geometriesPending = false;
-        m_list.updateGeometries();
-    }
+    // The 53 pages build their tables hidden at start, and measuring the headings of
+    // every one of them was much of the start; a hidden list is laid out when shown.
+    if (--m_list.m_columnBatches == 0 && m_list.isVisible())
+        m_list.layOutPending();
 }
 
 void CListCtrl::updateGeometries()
@@ -87,7 +87,26 @@ void CListCtrl::updateGeometries()
         m_geometriesPending = true;
         return;
     }
+    m_geometriesPending = false;
     QTableWidget::updateGeometries();
+}
+
+void CListCtrl::layOutPending() const
+{
+    if (m_geometriesPending && m_columnBatches == 0)
+        const_cast<CListCtrl*>(this)->updateGeometries();
+}
+
+void CListCtrl::showEvent(QShowEvent* event)
+{
+    layOutPending();
+    QTableWidget::showEvent(event);
+}
+
+void CListCtrl::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    layOutPending();
+    QTableWidget::scrollTo(index, hint);
 }
 
 int CListCtrl::columnsWidth() const
@@ -471,18 +490,21 @@ void CListCtrl::SetSingleSelection(bool single)
 
 int CListCtrl::GetTopIndex() const
 {
+    layOutPending();
     const int top = rowAt(0);
     return top < 0 ? 0 : top;
 }
 
 int CListCtrl::GetCountPerPage() const
 {
+    layOutPending();
     const int height = verticalHeader()->defaultSectionSize();
     return height > 0 ? viewport()->height() / height : 0;
 }
 
 QRect CListCtrl::GetItemRect(int row) const
 {
+    layOutPending();
     if (!validRow(row))
         return {};
     return QRect(-horizontalOffset(), rowViewportPosition(row), horizontalHeader()->length(), rowHeight(row));
@@ -490,6 +512,7 @@ QRect CListCtrl::GetItemRect(int row) const
 
 QRect CListCtrl::GetSubItemRect(int row, int column) const
 {
+    layOutPending();
     if (!validRow(row) || !validColumn(column))
         return {};
     return visualRect(model()->index(row, column));

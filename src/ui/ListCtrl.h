@@ -60,7 +60,8 @@ public:
 
     // While one lives, inserting columns and rows leaves the list's layout (heading height,
     // scroll ranges) for it to do once at its end: Qt measures every heading anew for
-    // each column added, which made building a wide table quadratic.
+    // each column added, which made building a wide table quadratic. A list that is not
+    // shown at the end leaves it until it is shown or asked where its rows are.
     class ColumnBatch
     {
     public:
@@ -122,6 +123,7 @@ public:
     // it scrolls inside itself down to a few rows and a narrow strip.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = QAbstractItemView::EnsureVisible) override;
 
 signals:
     // A double click or a right click anywhere in the rows' area, on a row or not; the
@@ -140,6 +142,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum Role { ImageRole = Qt::UserRole + 100, DataRole, StateRole };
@@ -148,6 +151,8 @@ private:
     void applyColumnFormat(QTableWidgetItem* item, int column) const;
     bool validRow(int row) const { return row >= 0 && row < rowCount(); }
     bool validColumn(int column) const { return column >= 0 && column < columnCount(); }
+    // Does the layout a column batch left for later, if any.
+    void layOutPending() const;
     int columnsWidth() const;
     int rowsHeight() const;
 

@@ -1,7 +1,9 @@
 #include "ui/Metrics.h"
 
+#include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -25,7 +27,26 @@ int scaled(int templatePixels, const QFont& font)
 
 int textWidth(const QFont& font, const QString& text)
 {
-    return QFontMetrics(font).horizontalAdvance(text);
+    // The same headings and item names are measured for table after table (every page
+    // of timers fits its columns to the same action names), and shaping them again each
+    // time was much of the start. Widths are kept per font, and a font that differs
+    // in anything (a user's larger one) is a key of its own. Texts from the device
+    // (network names fitted into a column) pass through here too, so the store is
+    // bounded: past its limits it starts again empty.
+    constexpr qsizetype kMaxFonts = 16;
+    constexpr qsizetype kMaxTexts = 2048;
+    static QHash<QFont, QHash<QString, int>> widths;
+    if (widths.size() >= kMaxFonts && !widths.contains(font))
+        widths.clear();
+    QHash<QString, int>& ofFont = widths[font];
+    if (ofFont.size() >= kMaxTexts)
+        ofFont.clear();
+    const auto known = ofFont.constFind(text);
+    if (known != ofFont.cend())
+        return *known;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    ofFont.insert(text, width);
+    return width;
 }
 
 int wrappedWidth(const QFont& font, const QString& text, int lines)

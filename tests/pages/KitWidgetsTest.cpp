@@ -238,3 +238,43 @@ TEST(KitFormScrollerTest, NoScrollBarsWhenTheContentsFit)
     EXPECT_FALSE(scroller.bar(Qt::Horizontal)->isVisible());
     EXPECT_EQ(scroller.bar(Qt::Vertical)->maximum(), 0);
 }
+
+// Pages are set up hidden and laid out when first shown: what the user then sees is
+// what a form set up in view shows.
+TEST(KitFormScrollerTest, AFormSetUpHiddenShowsAsOneSetUpInView)
+{
+    const auto build = [](CDialog& page, kit::FormScroller& scroller) {
+        auto* grid = new QGridLayout(scroller.content());
+        for (int i = 0; i < 20; ++i) {
+            grid->addWidget(new QLabel(QStringLiteral("Caption number %1").arg(i), scroller.content()), i, 0);
+            grid->addWidget(new QLineEdit(scroller.content()), i, 1);
+        }
+        page.resize(180, 150);
+    };
+    CDialog hidden;
+    kit::FormScroller late(hidden);
+    build(hidden, late);
+    late.setup();
+    QApplication::processEvents();
+    hidden.show();
+    QApplication::processEvents();
+
+    CDialog shown;
+    kit::FormScroller early(shown);
+    build(shown, early);
+    shown.show();
+    QApplication::processEvents();
+    early.setup();
+    QApplication::processEvents();
+
+    EXPECT_EQ(late.content()->size(), early.content()->size());
+    for (int orientation : { Qt::Horizontal, Qt::Vertical }) {
+        EXPECT_EQ(late.bar(orientation)->maximum(), early.bar(orientation)->maximum()) << orientation;
+        EXPECT_EQ(late.bar(orientation)->isVisible(), early.bar(orientation)->isVisible()) << orientation;
+    }
+    const auto labels = late.content()->findChildren<QLabel*>();
+    const auto others = early.content()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), others.size());
+    for (int i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i]->geometry(), others[i]->geometry()) << i;
+}

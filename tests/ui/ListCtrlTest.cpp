@@ -1,6 +1,7 @@
 #include "ui/ListCtrl.h"
 
 #include "WidgetInput.h"
+#include "ui/Metrics.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -158,9 +159,10 @@ TEST_F(PhoneList, ImagesShowFromTheImageListAndSubItemImagesOnlyWhenAsked)
     EXPECT_TRUE(list.item(0, 0)->icon().isNull());
 }
 
-// A table built in a column batch is laid out, once the batch ends, as one built column
-// by column: the same heading before it is ever shown (pages size their hidden lists from
-// it), the same viewport and scroll ranges once shown.
+// A table built in a column batch is laid out as one built column by column: the same
+// heading size before it is ever shown (pages size their hidden lists from it), the same
+// answers when a hidden one is asked where its rows are (a hidden list is laid out only
+// then or when shown), the same viewport and scroll ranges once shown.
 TEST(ListCtrlColumnBatch, LaysOutAsColumnByColumnOnceItEnds)
 {
     const auto build = [](CListCtrl& list, bool batched) {
@@ -178,11 +180,33 @@ TEST(ListCtrlColumnBatch, LaysOutAsColumnByColumnOnceItEnds)
     CListCtrl batched;
     build(plain, false);
     build(batched, true);
+    EXPECT_EQ(batched.horizontalHeader()->sizeHint(), plain.horizontalHeader()->sizeHint());
+    EXPECT_EQ(batched.GetItemRect(3), plain.GetItemRect(3));
     EXPECT_GT(plain.horizontalHeader()->height(), plain.fontMetrics().height());
     EXPECT_EQ(batched.horizontalHeader()->geometry(), plain.horizontalHeader()->geometry());
     EXPECT_EQ(batched.viewport()->geometry().top(), plain.viewport()->geometry().top());
-    for (CListCtrl* list : { &plain, &batched })
+    // Scrolled while hidden: as far as a list laid out at the end of its batch.
+    struct LaidOut : CListCtrl {
+        using CListCtrl::updateGeometries;
+    } eager;
+    build(eager, true);
+    eager.updateGeometries();
+    CListCtrl scrolled;
+    build(scrolled, true);
+    for (CListCtrl* list : { static_cast<CListCtrl*>(&eager), &scrolled })
+        list->EnsureVisible(25);
+    EXPECT_GT(eager.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(scrolled.verticalScrollBar()->value(), eager.verticalScrollBar()->value());
+    EXPECT_EQ(scrolled.GetTopIndex(), eager.GetTopIndex());
+
+    // Another hidden table, never asked, lays itself out when shown.
+    CListCtrl shownLater;
+    build(shownLater, true);
+    for (CListCtrl* list : { &plain, &batched, &shownLater })
         list->show();
+    EXPECT_EQ(shownLater.horizontalHeader()->geometry(), plain.horizontalHeader()->geometry());
+    EXPECT_EQ(shownLater.viewport()->geometry(), plain.viewport()->geometry());
+    EXPECT_EQ(shownLater.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
     EXPECT_EQ(batched.viewport()->geometry(), plain.viewport()->geometry());
     EXPECT_EQ(batched.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
     EXPECT_EQ(batched.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
@@ -214,6 +238,37 @@ TEST(ListCtrlSizes, ADeclaredWidthIsTheLeastAColumnGets)
     large.InsertColumn(1, "Hidden", LVCFMT_LEFT, 0);
     EXPECT_EQ(large.GetColumnWidth(0), 80);
     EXPECT_EQ(large.GetColumnWidth(1), 0);
+}
+
+// Headings are measured once per font and text: the same heading in another font (a
+// user's larger or bold one) must get that font's width, not the one measured before.
+TEST(ListCtrlSizes, TheSameHeadingInEachFontGetsThatFontsWidth)
+{
+    const QString heading = QStringLiteral("Action when the event ends");
+    QFont base = QApplication::font();
+    base.setPointSizeF(9);
+    struct Case {
+        const char* what;
+        QFont font;
+    };
+    QFont bold = base;
+    bold.setBold(true);
+    QFont italic = base;
+    italic.setItalic(true);
+    QFont large = base;
+    large.setPointSizeF(14);
+    const Case cases[]
+        = { { "9 pt", base }, { "bold", bold }, { "italic", italic }, { "14 pt", large }, { "9 pt again", base } };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            CListCtrl list;
+            list.horizontalHeader()->setFont(c.font);
+            list.InsertColumn(0, heading, LVCFMT_LEFT, 10);
+            const int fresh = QFontMetrics(c.font).horizontalAdvance(heading);
+            EXPECT_EQ(list.GetColumnWidth(0), fresh + metrics::headingPadding(*list.horizontalHeader()))
+                << c.what << ", round " << round;
+        }
+    }
 }
 
 TEST(ListCtrlSizes, AsTallAsItsRowsUpToTheRoomItHas)

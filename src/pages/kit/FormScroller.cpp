@@ -32,7 +32,10 @@ void FormScroller::setup()
     // A fixed minimum taken now would go stale when captions, columns or the font
     // change the contents; the layout's own minimum follows them.
     m_content->setMinimumSize(0, 0);
-    if (QLayout* layout = m_content->layout())
+    // A hidden page lays itself out when it is first shown; measuring every control of
+    // every hidden form now only slowed the start.
+    QLayout* layout = m_content->layout();
+    if (layout && m_content->isVisible())
         layout->activate();
 }
 

@@ -7,9 +7,9 @@
 #include "pages/kit/Wire.h"
 #include "ui/ColorListCtrl.h"
 #include "ui/DataTipListCtrl.h"
+#include "ui/Metrics.h"
 
 #include <QColor>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -208,10 +208,10 @@ void fitColumn(CListCtrl& list, int column, const QStringList& texts)
 {
     // Room a cell leaves around its text.
     constexpr int kCellPadding = 16;
-    const QFontMetrics metrics(list.font());
+    const QFont font = list.font();
     int width = list.GetColumnWidth(column);
     for (const QString& text : texts)
-        width = std::max(width, metrics.horizontalAdvance(text) + kCellPadding);
+        width = std::max(width, metrics::textWidth(font, text) + kCellPadding);
     list.SetColumnWidth(column, width);
 }
 
