@@ -221,7 +221,20 @@ void CPageDinSetup::OnRoute(RouteRow row, QByteArrayView text, int index)
 
 QString CPageDinSetup::typeText(const char* section, qint64 type)
 {
-    return m_ini.GetString(QString::fromLatin1(kTypeKeys[type]), QString::fromLatin1(section));
+    // A full read sets every row's type, and lines keep coming: the texts are looked up
+    // again only when the language file has been read again.
+    const quint64 generation = m_ini.Generation();
+    if (!m_typesKnown || generation != m_typesGeneration) {
+        const char* const sections[] = { "DINTYPES", "DOUTTYPES" };
+        for (std::size_t list = 0; list < m_typeTexts.size(); ++list) {
+            for (std::size_t t = 0; t < m_typeTexts[list].size(); ++t)
+                m_typeTexts[list][t]
+                    = m_ini.GetString(QString::fromLatin1(kTypeKeys[t]), QString::fromLatin1(sections[list]));
+        }
+        m_typesGeneration = generation;
+        m_typesKnown = true;
+    }
+    return m_typeTexts[qstrcmp(section, "DINTYPES") == 0 ? 0 : 1][std::size_t(type)];
 }
 
 void CPageDinSetup::SetInputType(QByteArrayView text)

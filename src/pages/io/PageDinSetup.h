@@ -12,6 +12,8 @@
 #include "pages/kit/PageSender.h"
 #include "platform/Dialog.h"
 
+#include <array>
+
 class CListCtrl;
 
 namespace kit
@@ -94,6 +96,12 @@ private:
     void setFlag(int column, QByteArrayView text);
     void setName(CListCtrl& list, int column, QByteArrayView text);
     QString typeText(const char* section, qint64 type);
+
+    // The type texts of both lists ("DINTYPES", "DOUTTYPES"), as the language file read
+    // m_typesGeneration gave them.
+    std::array<std::array<QString, 5>, 2> m_typeTexts;
+    quint64 m_typesGeneration = 0;
+    bool m_typesKnown = false;
 
     kit::PageSender m_sender;
     kit::RowCommands* m_inputRows;
