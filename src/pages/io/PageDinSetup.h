@@ -97,11 +97,18 @@ private:
     void setName(CListCtrl& list, int column, QByteArrayView text);
     QString typeText(const char* section, qint64 type);
 
-    // The type texts of both lists ("DINTYPES", "DOUTTYPES"), as the language file read
-    // m_typesGeneration gave them.
-    std::array<std::array<QString, 5>, 2> m_typeTexts;
-    quint64 m_typesGeneration = 0;
-    bool m_typesKnown = false;
+    // What the lists show from the language file, per list (inputs, outputs).
+    struct ListTexts {
+        std::array<QString, 5> types;
+        std::array<QString, kRowCount> names; // a row's name in the state column
+        QString open, closed;
+    };
+    // The texts as the language file read now gives them; looked up again only when the
+    // file has been read again.
+    const ListTexts& listTexts(bool input);
+    std::array<ListTexts, 2> m_listTexts;
+    quint64 m_textsGeneration = 0;
+    bool m_textsKnown = false;
 
     kit::PageSender m_sender;
     kit::RowCommands* m_inputRows;
