@@ -82,8 +82,8 @@ public:
     }
 
     // For its lifetime, views of exactly these bytes (same address and size) on this
-    // thread share the end and the index of line; the bytes must not change meanwhile.
-    // Scopes nest.
+    // thread share the end and the index of line; the bytes must not change meanwhile,
+    // and a view made in the scope must not outlive it. Scopes nest.
     class SharedIndex;
 
 private:
