@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <sys/stat.h>
@@ -34,7 +35,10 @@ struct Section {
 struct Parsed {
     QList<Section> sections;
     QHash<QString, qsizetype> index; // folded name -> first section
+    quint64 generation = 0; // 0 for no file; else a number no other parse had
 };
+
+std::atomic<quint64> g_lastGeneration { 0 };
 
 // What identifies one version of a file on disk.
 struct Stamp {
@@ -105,6 +109,7 @@ bool sectionHeader(const QString& trimmedLine, QString& name)
 std::shared_ptr<const Parsed> parse(const QByteArray& bytes)
 {
     auto parsed = std::make_shared<Parsed>();
+    parsed->generation = ++g_lastGeneration;
     Section* current = nullptr;
     for (const QString& raw : splitLines(decode(bytes))) {
         const QString line = raw.trimmed();
@@ -269,6 +274,11 @@ CIniFile::~CIniFile() = default;
 void CIniFile::SetFileName(const QString& path)
 {
     m_strPath = path;
+}
+
+quint64 CIniFile::Generation()
+{
+    return parsedFile(m_strPath)->generation;
 }
 
 QString CIniFile::GetString(const QString& key, const QString& section)

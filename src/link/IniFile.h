@@ -28,6 +28,11 @@ public:
 
     void SetFileName(const QString& path);
 
+    // Which reading of the file the texts come from now: it changes whenever they may
+    // have (the file was read again, appeared or went), so a window can keep the texts
+    // it looks up and look them up again only then.
+    quint64 Generation();
+
     // At most 254 characters; empty when the file, section or key is missing.
     QString GetString(const QString& key, const QString& section);
 

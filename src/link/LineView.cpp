@@ -3,12 +3,49 @@
 #include <cstring>
 #include <string.h>
 
+namespace
+{
+
+thread_local const LineView::SharedIndex* t_shared = nullptr;
+
+} // namespace
+
 LineView::LineView(QByteArrayView line)
     : m_text(line)
 {
+    if (const SharedIndex* shared = t_shared) {
+        if (line.data() == shared->m_whole.data() && line.size() == shared->m_whole.size()) {
+            m_text = shared->m_line.m_text;
+            m_index = shared->m_line.m_index;
+            return;
+        }
+    }
     const qsizetype nul = line.indexOf('\0');
     if (nul >= 0)
         m_text = line.first(nul);
+}
+
+LineView::LineView(const LineView& other)
+    : m_text(other.m_text)
+    , m_index(other.m_index)
+{
+    if (other.m_index == &other.m_own) {
+        m_own = other.m_own;
+        m_index = &m_own;
+    }
+}
+
+LineView& LineView::operator=(const LineView& other)
+{
+    if (this != &other) {
+        m_text = other.m_text;
+        m_index = other.m_index;
+        if (other.m_index == &other.m_own) {
+            m_own = other.m_own;
+            m_index = &m_own;
+        }
+    }
+    return *this;
 }
 
 QByteArrayView LineView::from(qsizetype k) const
@@ -18,18 +55,12 @@ QByteArrayView LineView::from(qsizetype k) const
     return k < m_text.size() ? m_text.sliced(k) : QByteArrayView();
 }
 
-namespace
-{
-
-thread_local LineView::SharedIndex* t_shared = nullptr;
-
-} // namespace
-
 LineView::SharedIndex::SharedIndex(QByteArrayView line)
     : m_outer(t_shared)
+    , m_whole(line)
     , m_line(line)
 {
-    m_line.indexPairs();
+    m_line.index();
     t_shared = this;
 }
 
@@ -38,23 +69,32 @@ LineView::SharedIndex::~SharedIndex()
     t_shared = m_outer;
 }
 
-void LineView::indexPairs() const
+const LineView::Index& LineView::indexPairs() const
 {
     if (const SharedIndex* shared = t_shared) {
         const QByteArrayView text = shared->m_line.m_text;
         if (text.data() == m_text.data() && text.size() == m_text.size()) {
-            m_pairs = shared->m_line.m_pairs;
-            m_indexed = true;
-            return;
+            m_index = &shared->m_line.index();
+            return *m_index;
         }
     }
+    Index& index = m_own;
+    index = Index {};
     const auto* p = reinterpret_cast<const unsigned char*>(m_text.data());
     const qsizetype n = m_text.size();
+    const auto add
+        = [](std::array<std::uint64_t, 4>& set, unsigned slot) { set[slot >> 6] |= std::uint64_t(1) << (slot & 63); };
     for (qsizetype i = 1; i < n; ++i) {
-        const unsigned slot = pairSlot(p[i - 1], p[i]);
-        m_pairs[slot >> 6] |= std::uint64_t(1) << (slot & 63);
+        const unsigned char a = p[i - 1];
+        const unsigned char b = p[i];
+        add(index.pairs, pairSlot(a, b));
+        if (a == '$')
+            add(index.afterDollar, b);
+        else if (a == '*')
+            add(index.afterStar, b);
     }
-    m_indexed = true;
+    m_index = &index;
+    return index;
 }
 
 bool LineView::hasText(const char* key) const
@@ -63,8 +103,6 @@ bool LineView::hasText(const char* key) const
         return true;
     if (!key[1])
         return m_text.contains(key[0]);
-    if (!m_indexed)
-        indexPairs();
     qsizetype size = 1;
     for (; key[size]; ++size) {
         if (!mayHoldPair(static_cast<unsigned char>(key[size - 1]), static_cast<unsigned char>(key[size])))
@@ -79,8 +117,6 @@ bool LineView::has(QByteArrayView key) const
         return key.isEmpty() || m_text.contains(key[0]);
     if (key.size() > m_text.size())
         return false;
-    if (!m_indexed)
-        indexPairs();
     for (qsizetype i = 1; i < key.size(); ++i) {
         if (!mayHoldPair(static_cast<unsigned char>(key[i - 1]), static_cast<unsigned char>(key[i])))
             return false;

@@ -8,8 +8,8 @@
 // Every line is tested for some hundreds of keys, nearly all of them absent. The first
 // test builds a small set of the byte pairs the line holds; a key with a pair the line
 // lacks is absent without a search, so a test costs a few bit lookups. While a line is
-// handed round (SharedIndex), every view of the whole line takes that set from the one
-// made first instead of building its own.
+// handed round (SharedIndex), every view of the whole line takes its end and that set
+// from the one made first instead of looking for its NUL and building its own.
 #pragma once
 
 #include <QByteArrayView>
@@ -19,9 +19,21 @@
 class LineView
 {
 public:
+    // What is known of a line's bytes without searching it.
+    struct Index {
+        // The byte pairs of the line, hashed into 256 bits.
+        std::array<std::uint64_t, 4> pairs;
+        // Exactly which bytes follow a "$" and which follow a "*" somewhere in the line:
+        // nearly every key starts with one of them.
+        std::array<std::uint64_t, 4> afterDollar;
+        std::array<std::uint64_t, 4> afterStar;
+    };
+
     constexpr LineView() = default;
     // The line ends at its first NUL, as a C text would.
     LineView(QByteArrayView line);
+    LineView(const LineView& other);
+    LineView& operator=(const LineView& other);
 
     QByteArrayView text() const { return m_text; }
     qsizetype size() const { return m_text.size(); }
@@ -34,8 +46,6 @@ public:
     {
         // Most keys are told absent by their first pair: that test is made here.
         if (key[0] && key[1]) {
-            if (!m_indexed)
-                indexPairs();
             if (!mayHoldPair(static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1])))
                 return false;
         }
@@ -51,26 +61,42 @@ public:
     bool isOne(qsizetype i) const { return at(i) == '1'; }
     bool isDigit(qsizetype i) const { return at(i) >= '0' && at(i) <= '9'; }
 
+    // The line's index, built on first use.
+    const Index& index() const { return m_index ? *m_index : indexPairs(); }
+    // True when the line holds first then second somewhere. Exact for a first byte of
+    // "$" or "*"; for any other it may say true of a pair that is not there.
+    bool mayHoldPair(unsigned char first, unsigned char second) const
+    {
+        const Index& index = this->index();
+        const std::array<std::uint64_t, 4>* set = nullptr;
+        unsigned slot = second;
+        if (first == '$')
+            set = &index.afterDollar;
+        else if (first == '*')
+            set = &index.afterStar;
+        else {
+            set = &index.pairs;
+            slot = pairSlot(first, second);
+        }
+        return ((*set)[slot >> 6] >> (slot & 63)) & 1u;
+    }
+
     // For its lifetime, views of exactly these bytes (same address and size) on this
-    // thread share the pairs of line; the bytes must not change meanwhile. Scopes nest.
+    // thread share the end and the index of line; the bytes must not change meanwhile,
+    // and a view made in the scope must not outlive it. Scopes nest.
     class SharedIndex;
 
 private:
     static unsigned pairSlot(unsigned char a, unsigned char b) { return ((unsigned(a) << 8 | b) * 0x9E3779B1u) >> 24; }
-    bool mayHoldPair(unsigned char a, unsigned char b) const
-    {
-        const unsigned slot = pairSlot(a, b);
-        return (m_pairs[slot >> 6] >> (slot & 63)) & 1u;
-    }
-    void indexPairs() const;
+    const Index& indexPairs() const;
     bool hasText(const char* key) const;
     // The search proper, once every pair of the key is known to be in the line.
     bool search(const char* key, qsizetype size) const;
 
     QByteArrayView m_text;
-    // The byte pairs of the line, hashed into 256 bits; built on the first key test.
-    mutable std::array<std::uint64_t, 4> m_pairs {};
-    mutable bool m_indexed = false;
+    // The index in use: the shared one, m_own, or none yet.
+    mutable const Index* m_index = nullptr;
+    mutable Index m_own;
 };
 
 class LineView::SharedIndex
@@ -83,6 +109,7 @@ public:
 
 private:
     friend class LineView;
-    SharedIndex* m_outer;
+    const SharedIndex* m_outer;
+    QByteArrayView m_whole; // the bytes as given, before the NUL cut
     LineView m_line;
 };

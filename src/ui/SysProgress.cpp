@@ -81,7 +81,10 @@ void CSysProgress::showText(int ticks, bool setting)
 void CSysProgress::ShowLine(int ticks, QByteArrayView line)
 {
     m_pendingKind = TextKind::Line;
-    m_pendingLine = line.toByteArray();
+    // Nearly every line comes here and only the last of a turn is shown: the buffer of
+    // the one before is reused.
+    m_pendingLine.resize(0);
+    m_pendingLine.append(line.data(), line.size());
     showText(ticks, line.startsWith('$'));
 }
 
@@ -143,7 +146,7 @@ void CSysProgress::FlushDisplay()
     m_pendingCaption = Caption::Keep;
     m_pendingIcon = -1;
     m_pendingKind = TextKind::Keep;
-    m_pendingLine.clear();
+    m_pendingLine.resize(0);
     m_pendingPlain.clear();
     m_bShowPending = false;
 }

@@ -2,10 +2,12 @@
 // gives NUL or an empty text, and numbers never overflow onto a real row.
 #include "link/LineView.h"
 
+#include "pages/kit/KeyRules.h"
 #include "pages/kit/Readers.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <span>
 #include <vector>
 
 TEST(LineViewTest, ReadsPastTheEndAsNulAndEmpty)
@@ -64,15 +66,198 @@ TEST(LineViewTest, FindsExactlyWhatAPlainSearchFinds)
         // every piece of the line is a key it holds
         for (qsizetype at = 0; at + 3 <= line.size() && at < 40; at += 3)
             keys.push_back(line.mid(at, 2 + at % 5));
-        const LineView view(line);
-        for (const QByteArray& key : keys) {
-            const bool expected = QByteArrayView(line).contains(key);
-            EXPECT_EQ(view.has(QByteArrayView(key)), expected)
-                << line.left(40).toStdString() << " / " << key.toStdString();
-            EXPECT_EQ(view.has(key.constData()), expected) << line.left(40).toStdString() << " / " << key.toStdString();
+        const auto check = [&](const LineView& view) {
+            for (const QByteArray& key : keys) {
+                const bool expected = QByteArrayView(line).contains(key);
+                EXPECT_EQ(view.has(QByteArrayView(key)), expected)
+                    << line.left(40).toStdString() << " / " << key.toStdString();
+                EXPECT_EQ(view.has(key.constData()), expected)
+                    << line.left(40).toStdString() << " / " << key.toStdString();
+            }
+        };
+        check(LineView(line));
+        {
+            // as the receive path hands a line round
+            const LineView::SharedIndex shared(line);
+            check(LineView(line));
         }
         keys.resize(17);
     }
+}
+
+// Views made while a line is handed round take its end from the first view: they must
+// end where a view of their own would, at the first NUL, and views of other bytes
+// (a part of the line, a line with the same address but another size) must not.
+TEST(LineViewTest, ViewsOfASharedLineEndWhereTheirOwnWould)
+{
+    const char bytes[] = "$CS1 x\0$SMS0 y";
+    const QByteArrayView whole(bytes, sizeof bytes - 1);
+    const LineView::SharedIndex shared(whole);
+    const LineView view(whole);
+    EXPECT_EQ(view.text(), QByteArrayView("$CS1 x"));
+    EXPECT_TRUE(view.has("$CS1"));
+    EXPECT_FALSE(view.has("$SMS0"));
+    const LineView copy = view;
+    EXPECT_TRUE(copy.has("$CS1"));
+    const LineView tail(whole.sliced(7));
+    EXPECT_TRUE(tail.has("$SMS0"));
+    EXPECT_FALSE(tail.has("$CS1"));
+    const LineView shorter(whole.first(3));
+    EXPECT_TRUE(shorter.has("$C"));
+    EXPECT_FALSE(shorter.has("$CS1"));
+}
+
+namespace
+{
+
+using kit::Act;
+
+// Keys of every shape the tables hold: sharing first bytes and prefixes, after "$" and
+// "*" and after other bytes, of one byte, flags; more than 64 rules.
+constexpr kit::KeyRule kManyRules[] = {
+    { "$CS", Act::Call, 0 },
+    { "$CSNAME", Act::Call, 1 },
+    { "$CSQLOW ", Act::Call, 2 },
+    { "$CC", Act::Call, 3 },
+    { "$SMS", Act::Call, 4 },
+    { "$SMSALARM", Act::Flag, 5 },
+    { "$SYS_TIME ", Act::Call, 6 },
+    { "$SYSPWDBIND ", Act::FlagOnFirst, 7 },
+    { "$DAS ", Act::Flag, 8 },
+    { "$DID", Act::Call, 9 },
+    { "$DINDLY", Act::Call, 10 },
+    { "$DINAS", Act::Call, 11 },
+    { "$DINCTPPSLAGT", Act::Call, 12 },
+    { "$TMP", Act::Call, 13 },
+    { "$TMPFLAGS", Act::Call, 14 },
+    { "$TMPI", Act::Call, 15 },
+    { "$TMPOC", Act::Call, 16 },
+    { "$HUM", Act::Call, 17 },
+    { "$HUMI", Act::Call, 18 },
+    { "$HUMFLAGS", Act::Call, 19 },
+    { "$ITP", Act::Call, 20 },
+    { "$IOOR ", Act::Call, 21 },
+    { "$IMEI", Act::Call, 22 },
+    { "$OTP", Act::Call, 23 },
+    { "$OAS", Act::Call, 24 },
+    { "$PRIOSYS", Act::Call, 25 },
+    { "$PRIOSRABI", Act::Call, 26 },
+    { "$M2M_", Act::Call, 27 },
+    { "$M2M_HTTP_", Act::Call, 28 },
+    { "$M2MD_", Act::Call, 29 },
+    { "$MWIFI_AP_", Act::Call, 30 },
+    { "$WIFI_AP", Act::Call, 31 },
+    { "$NTP_", Act::Call, 32 },
+    { "$BUZ", Act::Call, 33 },
+    { "$IBUZ", Act::Call, 34 },
+    { "$RF_", Act::Call, 35 },
+    { "$RPLARM ", Act::Flag, 36 },
+    { "$EXTTMP", Act::Call, 37 },
+    { "$EXTEMP", Act::Call, 38 },
+    { "$ETEMP", Act::Call, 39 },
+    { "$AINVER", Act::Call, 40 },
+    { "$TIMER", Act::Call, 41 },
+    { "$TSPAN", Act::Call, 42 },
+    { "$TDATE", Act::Call, 43 },
+    { "$$", Act::Call, 44 },
+    { "$", Act::Call, 45 },
+    { "$ ", Act::Call, 46 },
+    { "*TMPC", Act::Call, 47 },
+    { "*ETMPC", Act::Call, 48 },
+    { "*HUMIDITY", Act::Call, 49 },
+    { "*IO", Act::Call, 50 },
+    { "**", Act::Flag, 51 },
+    { "*", Act::Call, 52 },
+    { "IMEI: ", Act::Call, 53 },
+    { " Version: ", Act::Call, 54 },
+    { "CMD OK", Act::Call, 55 },
+    { "x", Act::Call, 56 },
+    { "", Act::Call, 57 },
+    { "S0", Act::Call, 58 },
+    { "\xB2\xFA", Act::Call, 59 },
+    { "$\xB2", Act::Call, 60 },
+    { "$SOS", Act::Call, 61 },
+    { "$SSOS_", Act::Call, 62 },
+    { "$EM", Act::Call, 63 },
+    { "$EHUMI", Act::Call, 64 },
+    { "$EXTHUMIFLAGS", Act::Call, 65 },
+    { "$COUNTER_", Act::Call, 66 },
+    { "$L1DEF ", Act::FlagOnFirst, 67 },
+    { "$IOHT ", Act::Call, 68 },
+    { "$TMONTH", Act::Call, 69 },
+    { "$DINCTA ", Act::Call, 70 },
+    { "$CS", Act::Call, 71 },
+};
+
+std::vector<int> walk(const LineView& line, std::span<const kit::KeyRule> rules, kit::Match match)
+{
+    std::vector<int> found;
+    for (const kit::KeyRule& rule : rules) {
+        if (!kit::ruleMatches(rule, line))
+            continue;
+        found.push_back(rule.id);
+        if (match == kit::Match::First)
+            break;
+    }
+    return found;
+}
+
+std::vector<int> matched(const LineView& line, std::span<const kit::KeyRule> rules, kit::Match match)
+{
+    std::vector<int> found;
+    const int count
+        = kit::forEachMatch(line, rules, match, [&](const kit::KeyRule& rule) { found.push_back(rule.id); });
+    EXPECT_EQ(count, int(found.size()));
+    return found;
+}
+
+} // namespace
+
+// Tables are searched by their keys' first bytes: the rules found, and their order, must
+// be those of a walk over the whole table, for every key and its neighbours and for
+// noise, on lines handed round as the receive path does and on lines seen alone; and a
+// table that lives on the heap (never indexed) must give the same.
+TEST(KeyRulesTest, TheRulesFoundAreThoseOfAWalkOverTheTable)
+{
+    QList<QByteArray> lines = { "", "$", "*", "$$$", "**IO1", "x$CS2 y$SMSALARM1", QByteArray("$SMS0\0$BUZ", 10),
+        QByteArray("$DAS \0"
+                   "1",
+            7),
+        QByteArray(300, 'a') + "$CS3 x", QByteArray(300, '$') + "$TMONTH3" };
+    for (const kit::KeyRule& rule : kManyRules) {
+        const QByteArray key(rule.key);
+        lines << key << key + "0" << key + "1" << key + "5 v"
+              << "ab " + key + "7" << key + key + "1";
+        if (!key.isEmpty())
+            lines << key.chopped(1) + "X" << key.chopped(1) << QByteArray(key).insert(key.size() / 2, '\0');
+    }
+    const QByteArray alphabet = "$*IMECSTP01 _\xB2\xFAx";
+    std::uint32_t seed = 11;
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray line;
+        seed = seed * 1664525u + 1013904223u;
+        const int size = n % 100 == 0 ? 300 + int(seed >> 24) : int(seed >> 27);
+        for (int i = 0; i < size; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            line += alphabet[int(seed >> 16) % alphabet.size()];
+        }
+        lines << line;
+    }
+    std::vector<kit::KeyRule> onHeap(std::begin(kManyRules), std::end(kManyRules));
+    int found = 0;
+    for (const QByteArray& line : lines) {
+        for (const kit::Match match : { kit::Match::First, kit::Match::Every }) {
+            const std::vector<int> expected = walk(LineView(line), kManyRules, match);
+            EXPECT_EQ(matched(LineView(line), kManyRules, match), expected) << line.left(60).toStdString();
+            {
+                const LineView::SharedIndex shared(line);
+                EXPECT_EQ(matched(LineView(line), kManyRules, match), expected) << line.left(60).toStdString();
+            }
+            EXPECT_EQ(matched(LineView(line), onHeap, match), expected) << line.left(60).toStdString();
+            found += int(expected.size());
+        }
+    }
+    EXPECT_GT(found, 20000); // the lines do reach rules
 }
 
 TEST(ReadersTest, LeadingIndexSkipsOneSeparatorAndKeepsLongIndexesApart)

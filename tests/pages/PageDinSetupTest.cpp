@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -104,6 +105,54 @@ TEST_F(DinSetupPage, TypeSettersTakeOnlyRowsAndValuesThatExist)
     // a row with nothing after it reads type 0
     page.SetInputType("2");
     EXPECT_EQ(in(2, P::kInType), "0: Disabled");
+}
+
+qint64 g_dinSetupNowMs = 0;
+
+// The type texts are kept between lines: an edit of the language file still reaches the
+// lists once the file is looked at again.
+TEST_F(DinSetupPage, TypeTextsFollowAnEditOfTheLanguageFile)
+{
+    CIniFile::SetClock([] { return g_dinSetupNowMs; });
+    const auto restoreClock = qScopeGuard([] { CIniFile::SetClock(nullptr); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gsm.ini");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write("[DINTYPES]\nT0=old in\nDIN_OPEN=open\n[DOUTTYPES]\nT1=old out\nDOUT_CHANNEL=relay\nDOUT_CLOSE=on\n"
+          "[PageDIN]\nINPUT1=Door\n");
+    page.m_ini.SetFileName(path);
+    page.SetInputType("2 1");
+    page.SetOutputType("3 2");
+    page.SetIoState("I:1=0");
+    page.SetIoState("O:2=1");
+    EXPECT_EQ(in(2, P::kInType), "old in");
+    EXPECT_EQ(out(3, P::kOutType), "old out");
+    EXPECT_EQ(in(1, P::kInState), "Door: open");
+    EXPECT_EQ(out(2, P::kOutState), "2 relay: on");
+
+    write("[DINTYPES]\nT0=new input text\nDIN_OPEN=opened\n[DOUTTYPES]\nT1=new output text\nDOUT_CHANNEL=out\n"
+          "DOUT_CLOSE=closed\n[PageDIN]\nINPUT1=Window\n");
+    g_dinSetupNowMs += CIniFile::kCheckIntervalMs;
+    page.SetInputType("1 1");
+    page.SetOutputType("0 2");
+    page.SetIoState("I:1=0");
+    page.SetIoState("O:2=1");
+    EXPECT_EQ(in(1, P::kInType), "new input text");
+    EXPECT_EQ(out(0, P::kOutType), "new output text");
+    EXPECT_EQ(in(1, P::kInState), "Window: opened");
+    EXPECT_EQ(out(2, P::kOutState), "2 out: closed");
+
+    // the file gone: no texts
+    QFile::remove(path);
+    g_dinSetupNowMs += CIniFile::kCheckIntervalMs;
+    page.SetInputType("1 1");
+    page.SetIoState("I:1=0");
+    EXPECT_EQ(in(1, P::kInType), "");
+    EXPECT_EQ(in(1, P::kInState), "1 : ");
 }
 
 TEST_F(DinSetupPage, LiveStateWithEverySeparatorAndShortLines)

@@ -219,9 +219,37 @@ void CPageDinSetup::OnRoute(RouteRow row, QByteArrayView text, int index)
     }
 }
 
+const CPageDinSetup::ListTexts& CPageDinSetup::listTexts(bool input)
+{
+    // A full read sets every row's type and state, and the device reports states as they
+    // change: the texts are looked up once per reading of the language file.
+    const quint64 generation = m_ini.Generation();
+    if (!m_textsKnown || generation != m_textsGeneration) {
+        for (const bool in : { true, false }) {
+            ListTexts& texts = m_listTexts[in ? 0 : 1];
+            const QString section = QString::fromLatin1(in ? "DINTYPES" : "DOUTTYPES");
+            for (std::size_t t = 0; t < texts.types.size(); ++t)
+                texts.types[t] = m_ini.GetString(QString::fromLatin1(kTypeKeys[t]), section);
+            for (int n = 0; n < kRowCount; ++n) {
+                QString name = m_ini.GetString(
+                    (in ? QStringLiteral("INPUT%1") : QStringLiteral("OUTPUT%1")).arg(n), QStringLiteral("PageDIN"));
+                if (name.isEmpty())
+                    name = QStringLiteral("%1 %2").arg(n).arg(
+                        m_ini.GetString(in ? QStringLiteral("DIN_CHANNEL") : QStringLiteral("DOUT_CHANNEL"), section));
+                texts.names[std::size_t(n)] = name;
+            }
+            texts.open = m_ini.GetString(in ? QStringLiteral("DIN_OPEN") : QStringLiteral("DOUT_OPEN"), section);
+            texts.closed = m_ini.GetString(in ? QStringLiteral("DIN_CLOSE") : QStringLiteral("DOUT_CLOSE"), section);
+        }
+        m_textsGeneration = generation;
+        m_textsKnown = true;
+    }
+    return m_listTexts[input ? 0 : 1];
+}
+
 QString CPageDinSetup::typeText(const char* section, qint64 type)
 {
-    return m_ini.GetString(QString::fromLatin1(kTypeKeys[type]), QString::fromLatin1(section));
+    return listTexts(qstrcmp(section, "DINTYPES") == 0).types[std::size_t(type)];
 }
 
 void CPageDinSetup::SetInputType(QByteArrayView text)
@@ -257,17 +285,10 @@ void CPageDinSetup::SetIoState(QByteArrayView text)
     if (!kit::isRow(lead.index, kRowCount))
         return;
     const int n = int(lead.index);
-    const QString section = QString::fromLatin1(input ? "DINTYPES" : "DOUTTYPES");
-    QString name = m_ini.GetString(
-        (input ? QStringLiteral("INPUT%1") : QStringLiteral("OUTPUT%1")).arg(n), QStringLiteral("PageDIN"));
-    if (name.isEmpty())
-        name = QStringLiteral("%1 %2").arg(n).arg(
-            m_ini.GetString(input ? QStringLiteral("DIN_CHANNEL") : QStringLiteral("DOUT_CHANNEL"), section));
+    const ListTexts& texts = listTexts(input);
     const bool open = LineView(lead.rest).at(0) == '0';
-    const QString state = m_ini.GetString(input ? (open ? QStringLiteral("DIN_OPEN") : QStringLiteral("DIN_CLOSE"))
-                                                : (open ? QStringLiteral("DOUT_OPEN") : QStringLiteral("DOUT_CLOSE")),
-        section);
-    kit::setCell(list, n, kInState, QStringLiteral("%1: %2").arg(name, state));
+    kit::setCell(
+        list, n, kInState, QStringLiteral("%1: %2").arg(texts.names[std::size_t(n)], open ? texts.open : texts.closed));
 }
 
 void CPageDinSetup::setFlag(int column, QByteArrayView text)

@@ -12,6 +12,8 @@
 #include "pages/kit/PageSender.h"
 #include "platform/Dialog.h"
 
+#include <array>
+
 class CListCtrl;
 
 namespace kit
@@ -94,6 +96,19 @@ private:
     void setFlag(int column, QByteArrayView text);
     void setName(CListCtrl& list, int column, QByteArrayView text);
     QString typeText(const char* section, qint64 type);
+
+    // What the lists show from the language file, per list (inputs, outputs).
+    struct ListTexts {
+        std::array<QString, 5> types;
+        std::array<QString, kRowCount> names; // a row's name in the state column
+        QString open, closed;
+    };
+    // The texts as the language file read now gives them; looked up again only when the
+    // file has been read again.
+    const ListTexts& listTexts(bool input);
+    std::array<ListTexts, 2> m_listTexts;
+    quint64 m_textsGeneration = 0;
+    bool m_textsKnown = false;
 
     kit::PageSender m_sender;
     kit::RowCommands* m_inputRows;

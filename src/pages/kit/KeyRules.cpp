@@ -3,7 +3,13 @@
 #include "pages/kit/Readers.h"
 #include "platform/Dialog.h"
 
+#include <bit>
 #include <climits>
+#include <cstdint>
+#include <link.h>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace kit
 {
@@ -68,21 +74,196 @@ void act(CDialog& page, const KeyRule& rule, const LineView& line, const KeyHand
     }
 }
 
+// The rules of one table by the first two bytes of their keys. Nearly every key starts
+// with "$" or "*", and a line says exactly which bytes follow those in it
+// (LineView::Index), so the rules a line can match are the union of a few masks; the
+// others (keys of one byte, or starting with another byte) are always tested.
+class RuleIndex
+{
+public:
+    explicit RuleIndex(std::span<const KeyRule> rules)
+        : m_words((rules.size() + 63) / 64)
+        , m_always(m_words)
+        , m_dollar(256 * m_words)
+        , m_star(256 * m_words)
+    {
+        for (std::size_t n = 0; n < rules.size(); ++n) {
+            const char* key = rules[n].key;
+            const std::uint64_t bit = std::uint64_t(1) << (n % 64);
+            const std::size_t word = n / 64;
+            if (key && key[0] && key[1] && (key[0] == '$' || key[0] == '*')) {
+                std::vector<std::uint64_t>& masks = key[0] == '$' ? m_dollar : m_star;
+                masks[static_cast<unsigned char>(key[1]) * m_words + word] |= bit;
+            } else {
+                m_always[word] |= bit;
+            }
+        }
+    }
+
+    std::size_t words() const { return m_words; }
+
+    // The rules that may match the line, one bit each in table order, into out (words()).
+    void candidates(const LineView& line, std::uint64_t* out) const
+    {
+        for (std::size_t w = 0; w < m_words; ++w)
+            out[w] = m_always[w];
+        const LineView::Index& index = line.index();
+        add(index.afterDollar, m_dollar, out);
+        add(index.afterStar, m_star, out);
+    }
+
+private:
+    void add(
+        const std::array<std::uint64_t, 4>& seconds, const std::vector<std::uint64_t>& masks, std::uint64_t* out) const
+    {
+        for (std::size_t part = 0; part < seconds.size(); ++part) {
+            for (std::uint64_t bits = seconds[part]; bits; bits &= bits - 1) {
+                const std::size_t second = part * 64 + std::size_t(std::countr_zero(bits));
+                const std::uint64_t* mask = &masks[second * m_words];
+                for (std::size_t w = 0; w < m_words; ++w)
+                    out[w] |= mask[w];
+            }
+        }
+    }
+
+    std::size_t m_words;
+    std::vector<std::uint64_t> m_always;
+    std::vector<std::uint64_t> m_dollar; // [second byte][word]
+    std::vector<std::uint64_t> m_star;
+};
+
+// True when the bytes at p can never change: they lie in a read-only part of the program
+// or of a library loaded with it (constant tables, whatever their scope's static
+// storage). A table elsewhere (on the stack, on the heap) may be another table the next
+// time its address is seen, so it is never indexed.
+bool isReadOnly(const void* p, std::size_t size)
+{
+    struct Range {
+        std::uintptr_t begin, end;
+    };
+    static const std::vector<Range> ranges = [] {
+        std::vector<Range> found;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto& out = *static_cast<std::vector<Range>*>(data);
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                    const bool readOnly = (ph.p_type == PT_LOAD && !(ph.p_flags & PF_W)) || ph.p_type == PT_GNU_RELRO;
+                    if (readOnly) {
+                        const std::uintptr_t begin = info->dlpi_addr + ph.p_vaddr;
+                        out.push_back({ begin, begin + ph.p_memsz });
+                    }
+                }
+                return 0;
+            },
+            &found);
+        return found;
+    }();
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
+    for (const Range& range : ranges) {
+        if (begin >= range.begin && begin + size <= range.end)
+            return true;
+    }
+    return false;
+}
+
+// The index of a constant table, made on its first use; null for a table that may change.
+const RuleIndex* indexOf(std::span<const KeyRule> rules)
+{
+    struct Slot {
+        const KeyRule* data;
+        std::size_t size;
+        const RuleIndex* index; // null: the table is not indexed
+    };
+    // Some dozens of tables; a full map simply stops taking more. Each thread finds its
+    // tables in a map of its own, which needs no lock and no set-up on access; the
+    // indexes live as long as the program, as the tables do.
+    constexpr std::size_t kSlots = 256;
+    thread_local Slot indexes[kSlots] {};
+    static std::mutex ownersLock;
+    static std::vector<std::unique_ptr<const RuleIndex>> owners;
+
+    const auto address = reinterpret_cast<std::uintptr_t>(rules.data());
+    std::size_t at = ((address >> 3) * 0x9E3779B97F4A7C15ull >> 56) % kSlots;
+    for (std::size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
+        Slot& slot = indexes[at];
+        if (slot.data == rules.data() && slot.size == rules.size())
+            return slot.index;
+        if (!slot.data) {
+            if (!isReadOnly(rules.data(), rules.size_bytes()))
+                return nullptr;
+            const std::lock_guard lock(ownersLock);
+            owners.push_back(std::make_unique<const RuleIndex>(rules));
+            slot = Slot { rules.data(), rules.size(), owners.back().get() };
+            return slot.index;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool ruleMatches(const KeyRule& rule, const LineView& line)
+{
+    if (rule.act == Act::Flag || rule.act == Act::FlagOnFirst)
+        return flagState(rule, line) >= 0;
+    return line.has(rule.key);
+}
+
+namespace
+{
+
+template<typename Found>
+int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match, const Found& found)
+{
+    int acted = 0;
+    const RuleIndex* index = rules.empty() ? nullptr : indexOf(rules);
+    if (!index) {
+        for (const KeyRule& rule : rules) {
+            if (!ruleMatches(rule, line))
+                continue;
+            found(rule);
+            ++acted;
+            if (match == Match::First)
+                break;
+        }
+        return acted;
+    }
+    // The tables are of some dozens of rules: a few words.
+    std::uint64_t small[8];
+    std::vector<std::uint64_t> large;
+    std::uint64_t* words = small;
+    if (index->words() > std::size(small)) {
+        large.resize(index->words());
+        words = large.data();
+    }
+    index->candidates(line, words);
+    for (std::size_t w = 0; w < index->words(); ++w) {
+        for (std::uint64_t bits = words[w]; bits; bits &= bits - 1) {
+            const KeyRule& rule = rules[w * 64 + std::size_t(std::countr_zero(bits))];
+            if (!ruleMatches(rule, line))
+                continue;
+            found(rule);
+            ++acted;
+            if (match == Match::First)
+                return acted;
+        }
+    }
+    return acted;
+}
+
+} // namespace
+
+int forEachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
+    const std::function<void(const KeyRule& rule)>& found)
+{
+    return eachMatch(line, rules, match, found);
+}
 
 int applyKeyRules(
     CDialog& page, const LineView& line, std::span<const KeyRule> rules, Match match, const KeyHandler& handler)
 {
-    int acted = 0;
-    for (const KeyRule& rule : rules) {
-        if (rule.act == Act::Flag || rule.act == Act::FlagOnFirst ? flagState(rule, line) < 0 : !line.has(rule.key))
-            continue;
-        act(page, rule, line, handler);
-        ++acted;
-        if (match == Match::First)
-            break;
-    }
-    return acted;
+    return eachMatch(line, rules, match, [&](const KeyRule& rule) { act(page, rule, line, handler); });
 }
 
 } // namespace kit

@@ -59,4 +59,14 @@ using KeyHandler = std::function<void(const KeyRule& rule, const LineView& line)
 int applyKeyRules(
     CDialog& page, const LineView& line, std::span<const KeyRule> rules, Match match, const KeyHandler& handler = {});
 
+// True when the rule's key is in the line (for a flag rule: followed by "0" or "1").
+bool ruleMatches(const KeyRule& rule, const LineView& line);
+
+// The rules that act on the line, in table order, each handed to found; returns how many.
+// A constant table is indexed by its keys' first bytes on first use, so a line is tested
+// only for the rules whose keys' first two bytes it holds; the rules found are the ones
+// a walk over the whole table with ruleMatches finds.
+int forEachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
+    const std::function<void(const KeyRule& rule)>& found);
+
 } // namespace kit
