@@ -22,13 +22,21 @@
 namespace pagetest
 {
 
+// Pumps events until done() holds or the time is up. done() is asked once a turn and its
+// answer is the result: a condition that itself handles events (settled() does) may not
+// hold a second time, so asking it again after it held would report a time-out that
+// never happened.
 inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
+    for (;;) {
+        if (done())
+            return true;
+        if (timer.elapsed() >= timeoutMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    }
 }
 
 inline void pumpFor(int ms)
