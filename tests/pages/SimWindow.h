@@ -4,6 +4,9 @@
 // device and waits until the window has logged in and read the whole device.
 #pragma once
 
+#include "LanguageFile.h"
+#include "app/NavBar.h"
+#include "app/PageRegistry.h"
 #include "app/VarnexApp.h"
 #include "app/VarnexDlg.h"
 #include "link/RegSetting.h"
@@ -13,7 +16,9 @@
 #include "sim/SimTerminal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,10 +100,39 @@ protected:
         return complete() && m_device->received().size() == heard;
     }
 
+    // startOnSim with the language file as the program ships it (the fragments of
+    // res/lang joined) in a folder of its own, the current one until the test ends, where
+    // the program finds ./gsm.ini: captions, combo items and type texts as users see them.
+    void startWithShippedTexts(const std::function<bool()>& read)
+    {
+        m_textsFolder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_textsFolder->isValid());
+        const QByteArray joined = testkit::joinedLanguageFile();
+        ASSERT_FALSE(joined.isEmpty());
+        QFile out(m_textsFolder->filePath(QStringLiteral("gsm.ini")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
+        out.close();
+        m_previousFolder = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_textsFolder->path()));
+        startOnSim(read);
+    }
+
+    // Shows navigation item index as a user chooses it (its folder opened, the item
+    // clicked); true once the window has settled.
+    bool showNavItem(int index)
+    {
+        NavBar* bar = m_dlg->NavigationBar();
+        bar->setCurrentIndex(pagetables::kNavItems[index].folder);
+        bar->ClickItem(index);
+        return pumpUntil([&] { return settled(); });
+    }
+
     void TearDown() override
     {
         theApp.m_pMainWnd = nullptr;
         m_dlg.reset();
+        if (!m_previousFolder.isEmpty())
+            QDir::setCurrent(m_previousFolder);
         g_bUcsCharset = false;
         CVarnexDlg::SetWaitRound(std::chrono::milliseconds(1));
         if (!m_previousConfig.isNull())
@@ -121,6 +155,8 @@ protected:
 
     QTemporaryDir m_config;
     QByteArray m_previousConfig;
+    std::unique_ptr<QTemporaryDir> m_textsFolder;
+    QString m_previousFolder;
     sim::SimTerminal m_terminal;
     std::unique_ptr<sim::SimDevice> m_device;
     ScriptedPrompts m_prompts;

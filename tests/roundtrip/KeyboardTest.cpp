@@ -96,9 +96,7 @@ TEST_F(KeyboardUse, EveryPageShowsTheFocusOnEachOfItsStops)
     NavBar* bar = m_dlg->NavigationBar();
     for (int i = 0; i < int(pagetables::kNavItems.size()); ++i) {
         const NavItem& item = pagetables::kNavItems[i];
-        bar->setCurrentIndex(item.folder);
-        bar->ClickItem(i);
-        ASSERT_TRUE(pagetest::pumpUntil([&] { return settled(); })) << item.captionKey;
+        ASSERT_TRUE(showNavItem(i)) << item.captionKey;
         QListWidget* list = bar->FolderList(item.folder);
         ASSERT_TRUE(input::focus(list));
         int stops = 0;

@@ -219,16 +219,7 @@ protected:
     {
         // The pages take their captions, combo items and type texts from the language
         // file as the program ships it (the fragments of res/lang joined), beside them.
-        ASSERT_TRUE(m_work.isValid());
-        const QByteArray joined = testkit::joinedLanguageFile();
-        ASSERT_FALSE(joined.isEmpty());
-        QFile out(m_work.filePath(QStringLiteral("gsm.ini")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
-        out.close();
-        m_previousFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_work.path()));
-
-        startOnSim([this] { return m_output.contains("DUMPR END"); });
+        startWithShippedTexts([this] { return m_output.contains("DUMPR END"); });
         QList<QPair<QString, CDialog*>> owners { { QStringLiteral("CVarnexDlg"), m_dlg.get() } };
         for (const PageInfo& info : pagetables::kPages) {
             CDialog* page = m_dlg->Pages().Dialog(info.id);
@@ -378,15 +369,6 @@ protected:
         return out;
     }
 
-    void TearDown() override
-    {
-        pagetest::SimWindow::TearDown();
-        if (!m_previousFolder.isEmpty())
-            QDir::setCurrent(m_previousFolder);
-    }
-
-    QTemporaryDir m_work;
-    QString m_previousFolder;
     QList<Probe> m_probes;
     Snapshot m_current;
     QList<bool> m_dirty; // a tracked control told of a change since it was read

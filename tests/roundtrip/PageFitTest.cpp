@@ -242,14 +242,10 @@ protected:
     // Runs check on every page of the navigation bar, shown as a user shows it.
     void forEveryPage(const std::function<void(const char* name, CDialog& page)>& check)
     {
-        NavBar* bar = m_dlg->NavigationBar();
         for (int i = 0; i < int(pagetables::kNavItems.size()); ++i) {
-            const NavItem& item = pagetables::kNavItems[i];
-            const PageInfo* info = FindPageInfo(int(item.page));
+            const PageInfo* info = FindPageInfo(int(pagetables::kNavItems[i].page));
             ASSERT_NE(info, nullptr);
-            bar->setCurrentIndex(item.folder);
-            bar->ClickItem(i);
-            ASSERT_TRUE(pagetest::pumpUntil([&] { return settled(); })) << info->className;
+            ASSERT_TRUE(showNavItem(i)) << info->className;
             pagetest::pumpFor(20); // the layout of the page just shown
             CDialog* page = m_dlg->Pages().Dialog(info->id);
             ASSERT_NE(page, nullptr);

@@ -95,15 +95,10 @@ void PageScreenshots::takePictures(const QString& folder)
     startOnSim([this] { return m_dlg->m_bLoggedIn == 1; });
     m_dlg->show();
     m_dlg->setGeometry(0, 0, 1280, 800);
-    NavBar* bar = m_dlg->NavigationBar();
-    ASSERT_NE(bar, nullptr);
     for (int i = 0; i < int(pagetables::kNavItems.size()); ++i) {
-        const NavItem& item = pagetables::kNavItems[i];
-        const PageInfo* info = FindPageInfo(int(item.page));
+        const PageInfo* info = FindPageInfo(int(pagetables::kNavItems[i].page));
         ASSERT_NE(info, nullptr);
-        bar->setCurrentIndex(item.folder);
-        bar->ClickItem(i);
-        ASSERT_TRUE(pagetest::pumpUntil([&] { return settled(); })) << info->className;
+        ASSERT_TRUE(showNavItem(i)) << info->className;
         pagetest::pumpFor(50); // the layout and paint events of the page just shown
         const QString file = QDir(folder).filePath(QString::fromLatin1(info->className) + QStringLiteral(".png"));
         EXPECT_TRUE(m_dlg->grab().save(file)) << file.toStdString();

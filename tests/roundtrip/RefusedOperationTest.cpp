@@ -169,22 +169,7 @@ class RefusedOperation : public pagetest::SimWindow
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_work.isValid());
-        const QByteArray joined = testkit::joinedLanguageFile();
-        ASSERT_FALSE(joined.isEmpty());
-        QFile out(m_work.filePath(QStringLiteral("gsm.ini")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
-        out.close();
-        m_previousFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_work.path()));
-        startOnSim([this] { return m_output.contains("DUMPR END"); });
-    }
-
-    void TearDown() override
-    {
-        pagetest::SimWindow::TearDown();
-        if (!m_previousFolder.isEmpty())
-            QDir::setCurrent(m_previousFolder);
+        startWithShippedTexts([this] { return m_output.contains("DUMPR END"); });
     }
 
     CDialog* page(PageId id) const { return m_dlg->Pages().Dialog(id); }
@@ -258,9 +243,6 @@ protected:
             }
         });
     }
-
-    QTemporaryDir m_work;
-    QString m_previousFolder;
 };
 
 TEST_F(RefusedOperation, EveryPageSendsNothingAndChangesNothingWhileAnotherPagesBlockWaits)
