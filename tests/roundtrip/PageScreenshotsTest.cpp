@@ -6,6 +6,7 @@
 // offscreen platform's is smaller):
 //   export GWX_SCREENSHOTS=$PWD/docs/images/pages QT_QPA_PLATFORM=xcb
 //   xvfb-run -s '-screen 0 1280x800x24' build/tests/roundtrip_tests --gtest_filter='PageScreenshots.*'
+#include "Palettes.h"
 #include "app/NavBar.h"
 #include "app/PageRegistry.h"
 #include "pages/SimWindow.h"
@@ -40,34 +41,6 @@ protected:
     const QPalette m_palette = QApplication::palette();
 };
 
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), disabled(130, 130, 130);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Light, QColor(70, 70, 74));
-    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
-    p.setColor(QPalette::Mid, QColor(40, 40, 42));
-    p.setColor(QPalette::Dark, QColor(20, 20, 22));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Highlight, QColor(61, 110, 200));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(110, 160, 255));
-    p.setColor(QPalette::PlaceholderText, disabled);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        p.setColor(QPalette::Disabled, role, disabled);
-    return p;
-}
-
 TEST_F(PageScreenshots, EveryNavigationPage)
 {
     const QString folder = qEnvironmentVariable("GWX_SCREENSHOTS");
@@ -82,7 +55,7 @@ TEST_F(PageScreenshots, EveryNavigationPageDarkAt11Points)
     if (folder.isEmpty())
         GTEST_SKIP() << "GWX_SCREENSHOTS names no folder";
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(darkPalette());
+    QApplication::setPalette(testkit::darkPalette());
     QFont font = m_font;
     font.setPointSizeF(11);
     QApplication::setFont(font);

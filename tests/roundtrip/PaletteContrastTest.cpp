@@ -13,6 +13,7 @@
 // text). A cell's fill may follow its text (an "O" cell), so a cell is drawn once: in
 // the area the style gives its text (no icon, no check box, no grid line), the most
 // common colour is the background and the next one the text.
+#include "Palettes.h"
 #include "pages/SimWindow.h"
 #include "ui/DialogHeader.h"
 
@@ -134,36 +135,8 @@ Measured fromColours(const QImage& image)
     return m;
 }
 
-QPalette lightPalette()
-{
-    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    return fusion->standardPalette();
-}
-
-// A dark palette as desktops and applications commonly set it: the main roles dark,
-// the bevel roles (light, mid, dark) left as they were.
-QPalette darkPalette()
-{
-    QPalette p = lightPalette();
-    const QColor window(53, 53, 53), base(42, 42, 42), text(230, 230, 230), dim(127, 127, 127);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
-    p.setColor(QPalette::ToolTipBase, text);
-    p.setColor(QPalette::ToolTipText, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Link, QColor(42, 130, 218));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::PlaceholderText, dim);
-    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        p.setColor(QPalette::Disabled, role, dim);
-    return p;
-}
+using testkit::darkPalette;
+using testkit::lightPalette;
 
 class PaletteContrast : public pagetest::SimWindow
 {
