@@ -2,6 +2,7 @@
 
 #include "link/LineView.h"
 #include "pages/kit/Cells.h"
+#include "pages/kit/FormPage.h"
 #include "pages/kit/Readers.h"
 #include "pages/kit/RowCommands.h"
 #include "pages/sensors/ExtTempSetup.h"
@@ -46,12 +47,7 @@ AckResult CExtSensorPage::SendLine(int toFile, QByteArrayView line, CStdioFile* 
 void CExtSensorPage::OnSave()
 {
     // The block and both reloads are one operation of the page.
-    const DeviceTransaction transaction = m_sender.Transaction();
-    if (!transaction)
-        return;
-    m_sender.PostPageBusy();
-    WriteSettings(0, nullptr);
-    Reload();
+    kit::save(*this, m_sender, kit::PageBusy::Post, [this] { Reload(); });
 }
 
 void CExtSensorPage::ApplyFlags(QByteArrayView fields)
