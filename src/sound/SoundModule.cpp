@@ -16,6 +16,14 @@ void gwx_sound_play(const QString* path)
     // One effect per sound, kept for the program's run: an effect must outlive its
     // playing, and loading a sound once keeps the next click quick.
     static QHash<QString, QSoundEffect*> effects;
+    // The effects go while the application still lives: one deleted later, as a child of
+    // the application, waits for Qt's sample loader to finish, and a loader still busy
+    // at that point never does (the program hung at exit).
+    if (effects.isEmpty())
+        qAddPostRoutine([] {
+            qDeleteAll(effects);
+            effects.clear();
+        });
     QSoundEffect*& effect = effects[*path];
     if (!effect) {
         effect = new QSoundEffect(QCoreApplication::instance());
