@@ -112,7 +112,9 @@ void NavBar::Fill(const std::function<QString(const QString& key)>& caption)
     const QSignalBlocker blocker(this);
     int index = 0;
     for (int folder = 0; folder < int(pagetables::kNavFolders.size()); ++folder) {
-        auto* list = new QListWidget(this);
+        // Made without a parent: addItem moves it into a scroll area of its own, and a
+        // list made inside the bar took on the bar's style sheet twice.
+        auto* list = new QListWidget;
         list->setObjectName(QStringLiteral("navFolder%1").arg(folder));
         list->setViewMode(QListView::IconMode);
         list->setFlow(QListView::TopToBottom);

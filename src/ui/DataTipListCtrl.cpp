@@ -38,6 +38,8 @@ int CDataTipListCtrl::InsertColumnWithTip(int column, const QString& heading, in
     const int inserted = InsertColumn(column, heading, format, width, subItem);
     if (inserted == -1)
         return -1;
+    // The tip's area is the column's as it will be shown.
+    fitHeadingWidths();
     return m_ctlHeader->AddItemTip(inserted, heading, format) ? inserted : -1;
 }
 

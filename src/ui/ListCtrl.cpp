@@ -48,6 +48,8 @@ CListCtrl::CListCtrl(QWidget* parent)
     connect(model(), &QAbstractItemModel::columnsInserted, this, changed);
     connect(model(), &QAbstractItemModel::columnsRemoved, this, changed);
     connect(model(), &QAbstractItemModel::modelReset, this, changed);
+    // Laid out once above; from here on a hidden list waits to be shown or asked.
+    m_layOutWhenShown = true;
 }
 
 void CListCtrl::setReportHeader(QHeaderView* header)
@@ -83,18 +85,39 @@ CListCtrl::ColumnBatch::~ColumnBatch()
 
 void CListCtrl::updateGeometries()
 {
-    if (m_columnBatches > 0) {
+    // Each column added to a hidden list measured every heading again, and most of the
+    // 53 pages' tables are filled hidden at start: a hidden list is laid out when shown
+    // or asked where its rows are, as one built in a column batch.
+    if (m_columnBatches > 0 || (m_layOutWhenShown && !isVisible())) {
         m_geometriesPending = true;
         return;
     }
     m_geometriesPending = false;
+    fitHeadingWidths();
     QTableWidget::updateGeometries();
+}
+
+void CListCtrl::fitHeadingWidths() const
+{
+    if (m_headingWidths.isEmpty())
+        return;
+    const QList<HeadingWidth> waiting = std::exchange(const_cast<CListCtrl*>(this)->m_headingWidths, {});
+    QHeaderView* header = QTableWidget::horizontalHeader();
+    for (int c = 0; c < waiting.size(); ++c) {
+        const HeadingWidth& w = waiting.at(c);
+        if (!w.heading.isEmpty())
+            header->resizeSection(c, std::max(w.least, metrics::textWidth(w.font, w.heading) + w.padding));
+    }
 }
 
 void CListCtrl::layOutPending() const
 {
-    if (m_geometriesPending && m_columnBatches == 0)
-        const_cast<CListCtrl*>(this)->updateGeometries();
+    fitHeadingWidths();
+    if (!m_geometriesPending || m_columnBatches > 0)
+        return;
+    auto* self = const_cast<CListCtrl*>(this);
+    self->m_geometriesPending = false;
+    self->QTableWidget::updateGeometries();
 }
 
 void CListCtrl::showEvent(QShowEvent* event)
@@ -111,6 +134,7 @@ void CListCtrl::scrollTo(const QModelIndex& index, ScrollHint hint)
 
 int CListCtrl::columnsWidth() const
 {
+    fitHeadingWidths();
     return horizontalHeader()->length() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
 }
 
@@ -168,13 +192,23 @@ int CListCtrl::InsertColumn(int column, const QString& heading, int format, int 
     head->setTextAlignment(alignmentOf(at == 0 ? LVCFMT_LEFT : format));
     head->setData(Qt::UserRole, at == 0 ? LVCFMT_LEFT : (format & 3));
     setHorizontalHeaderItem(at, head);
+    HeadingWidth fit;
     if (width > 0) {
         const QFont& font = horizontalHeader()->font();
         width = metrics::scaled(width, font);
-        if (!heading.isEmpty())
-            width = std::max(width, metrics::textWidth(font, heading) + metrics::headingPadding(*horizontalHeader()));
+        const int padding = metrics::headingPadding(*horizontalHeader());
+        // A heading in another script loads a font of its own to be measured; a list
+        // never shown (the test console) never needs it.
+        if (!heading.isEmpty() && isVisible())
+            width = std::max(width, metrics::textWidth(font, heading) + padding);
+        else if (!heading.isEmpty())
+            fit = { heading, font, width, padding };
     }
     horizontalHeader()->resizeSection(at, width < 0 ? 0 : width);
+    if (!fit.heading.isEmpty() || !m_headingWidths.isEmpty()) {
+        m_headingWidths.resize(columnCount() - 1);
+        m_headingWidths.insert(at, fit);
+    }
     return at;
 }
 
@@ -182,6 +216,8 @@ bool CListCtrl::DeleteColumn(int column)
 {
     if (!validColumn(column))
         return false;
+    if (!m_headingWidths.isEmpty())
+        m_headingWidths.removeAt(column);
     removeColumn(column);
     return true;
 }
@@ -195,12 +231,15 @@ bool CListCtrl::SetColumnWidth(int column, int width)
 {
     if (!validColumn(column))
         return false;
+    if (!m_headingWidths.isEmpty())
+        m_headingWidths[column].heading.clear();
     horizontalHeader()->resizeSection(column, qMax(0, width));
     return true;
 }
 
 int CListCtrl::GetColumnWidth(int column) const
 {
+    fitHeadingWidths();
     return validColumn(column) ? horizontalHeader()->sectionSize(column) : 0;
 }
 

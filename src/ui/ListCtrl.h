@@ -9,6 +9,7 @@
 // verticalHeader()->logicalIndex(position).
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QTableWidget>
@@ -61,7 +62,8 @@ public:
     // While one lives, inserting columns and rows leaves the list's layout (heading height,
     // scroll ranges) for it to do once at its end: Qt measures every heading anew for
     // each column added, which made building a wide table quadratic. A list that is not
-    // shown at the end leaves it until it is shown or asked where its rows are.
+    // shown (at the end, or built without a batch) leaves it until it is shown or asked
+    // where its rows are.
     class ColumnBatch
     {
     public:
@@ -135,6 +137,9 @@ signals:
 protected:
     // Puts header in place of the list's horizontal header, set up as a report heading.
     void setReportHeader(QHeaderView* header);
+    // Gives the columns of a hidden list the widths their headings need, which waits
+    // until the list is shown or its widths are asked for.
+    void fitHeadingWidths() const;
     QTableWidgetItem* cell(int row, int column) const;
     QTableWidgetItem* ensureCell(int row, int column);
 
@@ -156,8 +161,19 @@ private:
     int columnsWidth() const;
     int rowsHeight() const;
 
+    // A column's width from its heading, waiting for the list to be shown or its widths
+    // asked for. One entry per column while any is waiting, none otherwise.
+    struct HeadingWidth {
+        QString heading; // empty: nothing waiting for this column
+        QFont font;
+        int least = 0; // the template's width in that font
+        int padding = 0;
+    };
+    QList<HeadingWidth> m_headingWidths;
+
     QList<QIcon> m_images;
     unsigned m_nExStyle = 0;
     int m_columnBatches = 0;
     bool m_geometriesPending = false;
+    bool m_layOutWhenShown = false;
 };

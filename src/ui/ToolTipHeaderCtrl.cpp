@@ -3,6 +3,7 @@
 #include "platform/PlainText.h"
 #include "ui/AnsiText.h"
 #include "ui/ListCtrl.h"
+#include "ui/Metrics.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -67,7 +68,8 @@ bool CToolTipHeaderCtrl::AddItemTip(int item, const QString& text, int format)
         return false;
     const int left = sectionPosition(item);
     const int right = left + sectionSize(item);
-    const int textWidth = fontMetrics().horizontalAdvance(text);
+    // The list has just measured this heading in this font for its column's width.
+    const int textWidth = metrics::textWidth(font(), text);
     m_tools.insert(item + 1, { text, TipRect(left, right, height(), textWidth, format, clientRight()), m_moves });
     return true;
 }

@@ -185,15 +185,14 @@ TEST(ListCtrlColumnBatch, LaysOutAsColumnByColumnOnceItEnds)
     EXPECT_GT(plain.horizontalHeader()->height(), plain.fontMetrics().height());
     EXPECT_EQ(batched.horizontalHeader()->geometry(), plain.horizontalHeader()->geometry());
     EXPECT_EQ(batched.viewport()->geometry().top(), plain.viewport()->geometry().top());
-    // Scrolled while hidden: as far as a list laid out at the end of its batch.
-    struct LaidOut : CListCtrl {
-        using CListCtrl::updateGeometries;
-    } eager;
+    // Scrolled while hidden: as far as a list laid out at the end of its batch (asked
+    // where its rows are at once).
+    CListCtrl eager;
     build(eager, true);
-    eager.updateGeometries();
+    eager.GetTopIndex();
     CListCtrl scrolled;
     build(scrolled, true);
-    for (CListCtrl* list : { static_cast<CListCtrl*>(&eager), &scrolled })
+    for (CListCtrl* list : { &eager, &scrolled })
         list->EnsureVisible(25);
     EXPECT_GT(eager.verticalScrollBar()->value(), 0);
     EXPECT_EQ(scrolled.verticalScrollBar()->value(), eager.verticalScrollBar()->value());
@@ -305,4 +304,81 @@ TEST(ListCtrlSizes, AsTallAsItsRowsUpToTheRoomItHas)
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_LE(list->geometry().right(), page.width() - 1);
     EXPECT_LE(list->geometry().bottom(), page.height() - 1);
+}
+
+// Most tables are filled on pages not yet shown, and a hidden list lays itself out and
+// fits its columns to their headings only when shown or asked. Filled that way, column by
+// column with no batch, it must end as a list filled on screen: the same widths (headings
+// wider than their template widths included, after columns inserted before them, deleted
+// and set by hand), heading, cells, checks, colours, selection and scrolling.
+TEST(ListCtrlHidden, FilledHiddenIsAsFilledOnScreen)
+{
+    const QString wide = QStringLiteral("测试项目: a heading far wider than its column");
+    const auto fill = [&](CListCtrl& list) {
+        list.InsertColumn(0, "No", LVCFMT_LEFT, 30);
+        list.InsertColumn(1, wide, LVCFMT_LEFT, 40);
+        list.InsertColumn(2, "Gone", LVCFMT_LEFT, 50);
+        list.InsertColumn(3, "Set by hand", LVCFMT_RIGHT, 20);
+        list.InsertColumn(1, "Put before", LVCFMT_LEFT, 10);
+        list.InsertColumn(5, "", LVCFMT_LEFT, 25);
+        list.InsertColumn(6, "Unset", LVCFMT_LEFT);
+        list.DeleteColumn(3); // "Gone"
+        list.SetColumnWidth(3, 70); // "Set by hand"
+        for (int r = 0; r < 40; ++r) {
+            list.InsertItem(r, QString::number(r));
+            list.SetItemText(r, 2, QStringLiteral("cell %1").arg(r));
+            list.item(r, 0)->setCheckState(r % 3 ? Qt::Unchecked : Qt::Checked);
+            if (r % 4 == 0)
+                list.item(r, 2)->setForeground(Qt::red);
+        }
+        list.SetItemState(7, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    };
+    CListCtrl onScreen;
+    onScreen.resize(300, 200);
+    onScreen.show();
+    fill(onScreen);
+    CListCtrl asked;
+    asked.resize(300, 200);
+    fill(asked);
+    CListCtrl shownLater;
+    shownLater.resize(300, 200);
+    fill(shownLater);
+
+    ASSERT_GT(onScreen.GetColumnWidth(2), 40 + QFontMetrics(onScreen.font()).horizontalAdvance("a heading far wider"));
+    // Asked while hidden, as pages size their lists.
+    for (int c = 0; c < onScreen.GetColumnCount(); ++c)
+        EXPECT_EQ(asked.GetColumnWidth(c), onScreen.GetColumnWidth(c)) << "column " << c;
+    EXPECT_EQ(asked.sizeHint().width(), onScreen.sizeHint().width());
+    EXPECT_EQ(asked.horizontalHeader()->sizeHint(), onScreen.horizontalHeader()->sizeHint());
+
+    asked.show();
+    shownLater.show();
+    QApplication::processEvents();
+    for (CListCtrl* list : { &onScreen, &asked, &shownLater })
+        list->EnsureVisible(30);
+    for (CListCtrl* list : { &asked, &shownLater }) {
+        for (int c = 0; c < onScreen.GetColumnCount(); ++c)
+            EXPECT_EQ(list->GetColumnWidth(c), onScreen.GetColumnWidth(c)) << "column " << c;
+        EXPECT_EQ(list->horizontalHeader()->geometry(), onScreen.horizontalHeader()->geometry());
+        EXPECT_EQ(list->viewport()->geometry(), onScreen.viewport()->geometry());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), onScreen.horizontalScrollBar()->maximum());
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), onScreen.verticalScrollBar()->maximum());
+        EXPECT_EQ(list->verticalScrollBar()->value(), onScreen.verticalScrollBar()->value());
+        EXPECT_EQ(list->GetTopIndex(), onScreen.GetTopIndex());
+        EXPECT_EQ(list->GetItemRect(30), onScreen.GetItemRect(30));
+        EXPECT_EQ(list->GetFirstSelectedItem(), 7);
+        EXPECT_EQ(list->GetItemState(7, LVIS_FOCUSED), unsigned(LVIS_FOCUSED));
+        for (int r = 0; r < 40; ++r) {
+            for (int c = 0; c < onScreen.GetColumnCount(); ++c) {
+                const QTableWidgetItem* mine = list->item(r, c);
+                const QTableWidgetItem* theirs = onScreen.item(r, c);
+                ASSERT_EQ(mine == nullptr, theirs == nullptr) << r << "," << c;
+                if (mine) {
+                    EXPECT_EQ(mine->text(), theirs->text());
+                    EXPECT_EQ(mine->checkState(), theirs->checkState());
+                    EXPECT_EQ(mine->foreground(), theirs->foreground());
+                }
+            }
+        }
+    }
 }
