@@ -349,6 +349,7 @@ TEST(ListCtrlHidden, FilledHiddenIsAsFilledOnScreen)
     for (int c = 0; c < onScreen.GetColumnCount(); ++c)
         EXPECT_EQ(asked.GetColumnWidth(c), onScreen.GetColumnWidth(c)) << "column " << c;
     EXPECT_EQ(asked.sizeHint().width(), onScreen.sizeHint().width());
+    EXPECT_EQ(asked.minimumSizeHint(), onScreen.minimumSizeHint());
     EXPECT_EQ(asked.horizontalHeader()->sizeHint(), onScreen.horizontalHeader()->sizeHint());
 
     asked.show();
