@@ -176,8 +176,19 @@ void NavBar::fitToCaptions()
     const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     int cellWidth = kTemplateCell.width();
     for (QListWidget* list : m_lists) {
-        for (int row = 0; row < list->count(); ++row)
-            cellWidth = std::max(cellWidth, metrics::wrappedWidth(font, list->item(row)->text(), 2) + textMargin);
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            // The wrapped width lies between the widest word and the whole line: a
+            // caption whose whole line fits the cell as it is cannot widen it, and the
+            // search for its wrap (text laid out again and again) is spared.
+            const int whole = metrics::textWidth(font, text);
+            int widest = 0;
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics::textWidth(font, word));
+            if (std::max(whole, widest) + textMargin <= cellWidth)
+                continue;
+            cellWidth = std::max(cellWidth, metrics::wrappedWidth(font, text, 2) + textMargin);
+        }
     }
     const int cellHeight = std::max(kTemplateCell.height(), kPictureSize + 2 * fm.lineSpacing() + textMargin);
     const QSize cell(cellWidth, cellHeight);
