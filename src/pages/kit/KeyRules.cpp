@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <link.h>
 #include <memory>
@@ -74,6 +75,17 @@ void act(CDialog& page, const KeyRule& rule, const LineView& line, const KeyHand
     }
 }
 
+const char* keyOf(const KeyColumn& table, std::size_t n)
+{
+    const char* entry = static_cast<const char*>(table.data) + n * table.stride + table.keyOffset;
+    return *reinterpret_cast<const char* const*>(entry);
+}
+
+KeyColumn keysOf(std::span<const KeyRule> rules)
+{
+    return { rules.data(), rules.size(), sizeof(KeyRule), offsetof(KeyRule, key) };
+}
+
 // The rules of one table by the first two bytes of their keys. Nearly every key starts
 // with "$" or "*", and a line says exactly which bytes follow those in it
 // (LineView::Index), so the rules a line can match are the union of a few masks; the
@@ -81,14 +93,14 @@ void act(CDialog& page, const KeyRule& rule, const LineView& line, const KeyHand
 class RuleIndex
 {
 public:
-    explicit RuleIndex(std::span<const KeyRule> rules)
-        : m_words((rules.size() + 63) / 64)
+    explicit RuleIndex(const KeyColumn& table)
+        : m_words((table.size + 63) / 64)
         , m_always(m_words)
         , m_dollar(256 * m_words)
         , m_star(256 * m_words)
     {
-        for (std::size_t n = 0; n < rules.size(); ++n) {
-            const char* key = rules[n].key;
+        for (std::size_t n = 0; n < table.size; ++n) {
+            const char* key = keyOf(table, n);
             const std::uint64_t bit = std::uint64_t(1) << (n % 64);
             const std::size_t word = n / 64;
             if (key && key[0] && key[1] && (key[0] == '$' || key[0] == '*')) {
@@ -168,11 +180,12 @@ bool isReadOnly(const void* p, std::size_t size)
 }
 
 // The index of a constant table, made on its first use; null for a table that may change.
-const RuleIndex* indexOf(std::span<const KeyRule> rules)
+const RuleIndex* indexOf(const KeyColumn& table)
 {
     struct Slot {
-        const KeyRule* data;
+        const void* data;
         std::size_t size;
+        std::size_t stride;
         const RuleIndex* index; // null: the table is not indexed
     };
     // Some dozens of tables; a full map simply stops taking more. Each thread finds its
@@ -183,18 +196,20 @@ const RuleIndex* indexOf(std::span<const KeyRule> rules)
     static std::mutex ownersLock;
     static std::vector<std::unique_ptr<const RuleIndex>> owners;
 
-    const auto address = reinterpret_cast<std::uintptr_t>(rules.data());
+    const auto address = reinterpret_cast<std::uintptr_t>(table.data);
     std::size_t at = ((address >> 3) * 0x9E3779B97F4A7C15ull >> 56) % kSlots;
     for (std::size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
         Slot& slot = indexes[at];
-        if (slot.data == rules.data() && slot.size == rules.size())
+        if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride)
             return slot.index;
         if (!slot.data) {
-            if (!isReadOnly(rules.data(), rules.size_bytes()))
+            // The keys' texts are constant too (string literals), as the table's pointers
+            // to them are.
+            if (!isReadOnly(table.data, table.size * table.stride))
                 return nullptr;
             const std::lock_guard lock(ownersLock);
-            owners.push_back(std::make_unique<const RuleIndex>(rules));
-            slot = Slot { rules.data(), rules.size(), owners.back().get() };
+            owners.push_back(std::make_unique<const RuleIndex>(table));
+            slot = Slot { table.data, table.size, table.stride, owners.back().get() };
             return slot.index;
         }
     }
@@ -213,16 +228,18 @@ bool ruleMatches(const KeyRule& rule, const LineView& line)
 namespace
 {
 
-template<typename Found>
-int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match, const Found& found)
+// The entries of the table that match the line (test(n)), in table order, each handed to
+// found(n); only the candidates of the table's index are tested when it has one.
+template<typename Test, typename Found>
+int eachMatch(const LineView& line, const KeyColumn& table, Match match, const Test& test, const Found& found)
 {
     int acted = 0;
-    const RuleIndex* index = rules.empty() ? nullptr : indexOf(rules);
+    const RuleIndex* index = table.size == 0 ? nullptr : indexOf(table);
     if (!index) {
-        for (const KeyRule& rule : rules) {
-            if (!ruleMatches(rule, line))
+        for (std::size_t n = 0; n < table.size; ++n) {
+            if (!test(n))
                 continue;
-            found(rule);
+            found(n);
             ++acted;
             if (match == Match::First)
                 break;
@@ -240,10 +257,10 @@ int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
     index->candidates(line, words);
     for (std::size_t w = 0; w < index->words(); ++w) {
         for (std::uint64_t bits = words[w]; bits; bits &= bits - 1) {
-            const KeyRule& rule = rules[w * 64 + std::size_t(std::countr_zero(bits))];
-            if (!ruleMatches(rule, line))
+            const std::size_t n = w * 64 + std::size_t(std::countr_zero(bits));
+            if (!test(n))
                 continue;
-            found(rule);
+            found(n);
             ++acted;
             if (match == Match::First)
                 return acted;
@@ -252,12 +269,27 @@ int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
     return acted;
 }
 
+template<typename Found>
+int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match, const Found& found)
+{
+    return eachMatch(
+        line, keysOf(rules), match, [&](std::size_t n) { return ruleMatches(rules[n], line); },
+        [&](std::size_t n) { found(rules[n]); });
+}
+
 } // namespace
 
 int forEachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
     const std::function<void(const KeyRule& rule)>& found)
 {
     return eachMatch(line, rules, match, found);
+}
+
+int forEachKey(
+    const LineView& line, const KeyColumn& table, Match match, const std::function<void(std::size_t n)>& found)
+{
+    return eachMatch(
+        line, table, match, [&](std::size_t n) { return line.has(keyOf(table, n)); }, found);
 }
 
 int applyKeyRules(
