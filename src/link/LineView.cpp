@@ -84,14 +84,26 @@ const LineView::Index& LineView::indexPairs() const
     const qsizetype n = m_text.size();
     const auto add
         = [](std::array<std::uint64_t, 4>& set, unsigned slot) { set[slot >> 6] |= std::uint64_t(1) << (slot & 63); };
+    const auto addSecond = [](std::array<std::uint64_t, 4>& set, std::array<unsigned char, Index::kMaxSeconds>& list,
+                               unsigned char& count, unsigned char b) {
+        std::uint64_t& word = set[b >> 6];
+        const std::uint64_t bit = std::uint64_t(1) << (b & 63);
+        if (word & bit)
+            return;
+        word |= bit;
+        if (count < Index::kMaxSeconds)
+            list[count] = b;
+        if (count <= Index::kMaxSeconds)
+            ++count;
+    };
     for (qsizetype i = 1; i < n; ++i) {
         const unsigned char a = p[i - 1];
         const unsigned char b = p[i];
         add(index.pairs, pairSlot(a, b));
         if (a == '$')
-            add(index.afterDollar, b);
+            addSecond(index.afterDollar, index.dollarSeconds, index.dollarCount, b);
         else if (a == '*')
-            add(index.afterStar, b);
+            addSecond(index.afterStar, index.starSeconds, index.starCount, b);
     }
     m_index = &index;
     return index;

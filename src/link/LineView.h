@@ -27,6 +27,14 @@ public:
         // nearly every key starts with one of them.
         std::array<std::uint64_t, 4> afterDollar;
         std::array<std::uint64_t, 4> afterStar;
+        // The same bytes listed, each once, in the order first met: a line has one or two
+        // of them, and a list is quicker to go through than the sets. A count past
+        // kMaxSeconds says the line has more; the sets then hold them all.
+        static constexpr unsigned kMaxSeconds = 8;
+        std::array<unsigned char, kMaxSeconds> dollarSeconds;
+        std::array<unsigned char, kMaxSeconds> starSeconds;
+        unsigned char dollarCount;
+        unsigned char starCount;
     };
 
     constexpr LineView() = default;

@@ -120,11 +120,26 @@ public:
         for (std::size_t w = 0; w < m_words; ++w)
             out[w] = m_always[w];
         const LineView::Index& index = line.index();
-        add(index.afterDollar, m_dollar, out);
-        add(index.afterStar, m_star, out);
+        if (index.dollarCount <= LineView::Index::kMaxSeconds)
+            add(std::span(index.dollarSeconds).first(index.dollarCount), m_dollar, out);
+        else
+            add(index.afterDollar, m_dollar, out);
+        if (index.starCount <= LineView::Index::kMaxSeconds)
+            add(std::span(index.starSeconds).first(index.starCount), m_star, out);
+        else
+            add(index.afterStar, m_star, out);
     }
 
 private:
+    void add(std::span<const unsigned char> seconds, const std::vector<std::uint64_t>& masks, std::uint64_t* out) const
+    {
+        for (const unsigned char second : seconds) {
+            const std::uint64_t* mask = &masks[std::size_t(second) * m_words];
+            for (std::size_t w = 0; w < m_words; ++w)
+                out[w] |= mask[w];
+        }
+    }
+
     void add(
         const std::array<std::uint64_t, 4>& seconds, const std::vector<std::uint64_t>& masks, std::uint64_t* out) const
     {
