@@ -56,6 +56,7 @@ void CWrapLabel::forget() const
     m_layout.reset();
     m_sizes.clear();
     m_strText.clear();
+    m_tallestAscent = -1;
 }
 
 void CWrapLabel::changeEvent(QEvent* event)
@@ -98,14 +99,19 @@ QSize CWrapLabel::wrappedSize(int width) const
     const qreal lineWidth = qMax<qreal>(0, width);
     qreal height = -leading;
     qreal widest = 0;
+    m_tallestAscent = m_tallestDescent = m_tallestLeading = 0;
     m_layout->beginLayout();
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         line.setLineWidth(lineWidth);
         height += leading;
         height = qCeil(height);
         line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent() + (line.leadingIncluded() ? qMax<qreal>(0, line.leading()) : 0);
+        const qreal lineLeading = line.leadingIncluded() ? qMax<qreal>(0, line.leading()) : 0;
+        height += line.ascent() + line.descent() + lineLeading;
         widest = qMax(widest, line.naturalTextWidth());
+        m_tallestAscent = qMax(m_tallestAscent, line.ascent());
+        m_tallestDescent = qMax(m_tallestDescent, line.descent());
+        m_tallestLeading = qMax(m_tallestLeading, lineLeading);
     }
     m_layout->endLayout();
     const QSize size = QRectF(0, 0, widest, height).toAlignedRect().size();
@@ -113,6 +119,14 @@ QSize CWrapLabel::wrappedSize(int width) const
         m_sizes.erase(m_sizes.begin());
     m_sizes.push_back({ width, size });
     return size;
+}
+
+int CWrapLabel::unwrappedHeight() const
+{
+    // Laying the text out again would shape it again.
+    if (m_layout && m_strText == text() && m_tallestAscent >= 0 && !m_layout->text().contains(QChar::LineSeparator))
+        return QRectF(0, 0, 1, m_tallestAscent + m_tallestDescent + m_tallestLeading).toAlignedRect().height();
+    return wrappedSize(QWIDGETSIZE_MAX).height();
 }
 
 QSize CWrapLabel::sizeForWidth(int width) const
@@ -150,7 +164,9 @@ QSize CWrapLabel::minimumSizeHint() const
     ensurePolished();
     const QSize hint = sizeForWidth(-1);
     // One line high (unless the hint is lower), as wide as the widest word.
-    QSize least(sizeForWidth(0).width(), sizeForWidth(QWIDGETSIZE_MAX).height());
+    const QMargins margins = contentsMargins();
+    QSize least(
+        sizeForWidth(0).width(), qMax(unwrappedHeight() + margins.top() + margins.bottom(), minimumSize().height()));
     if (hint.height() < least.height())
         least.setHeight(hint.height());
     return least;

@@ -38,6 +38,8 @@ private:
     // The size of the text wrapped at width, as QFontMetrics::boundingRect gives it for
     // a rectangle of that width.
     QSize wrappedSize(int width) const;
+    // The height of the text unwrapped, as wrappedSize gives it for an unbounded width.
+    int unwrappedHeight() const;
     void forget() const;
 
     struct Wrapped {
@@ -47,5 +49,11 @@ private:
     mutable QString m_strText; // the text m_layout and m_sizes are of
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable std::vector<Wrapped> m_sizes;
+    // The tallest a line of the text was in the last layout (ascent, descent, leading
+    // where the line includes it): a text without line breaks is one line that tall
+    // when nothing wraps it.
+    mutable qreal m_tallestAscent = -1;
+    mutable qreal m_tallestDescent = 0;
+    mutable qreal m_tallestLeading = 0;
     mutable int m_nShaped = 0;
 };
