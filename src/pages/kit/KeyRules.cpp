@@ -117,9 +117,20 @@ public:
     // The rules that may match the line, one bit each in table order, into out (words()).
     void candidates(const LineView& line, std::uint64_t* out) const
     {
+        const LineView::Index& index = line.index();
+        constexpr unsigned listed = LineView::Index::kMaxSeconds;
+        if (m_words == 1 && index.dollarCount <= listed && index.starCount <= listed) {
+            // Nearly every table and line: one word, one or two bytes after a "$".
+            std::uint64_t bits = m_always[0];
+            for (unsigned i = 0; i < index.dollarCount; ++i)
+                bits |= m_dollar[index.dollarSeconds[i]];
+            for (unsigned i = 0; i < index.starCount; ++i)
+                bits |= m_star[index.starSeconds[i]];
+            out[0] = bits;
+            return;
+        }
         for (std::size_t w = 0; w < m_words; ++w)
             out[w] = m_always[w];
-        const LineView::Index& index = line.index();
         if (index.dollarCount <= LineView::Index::kMaxSeconds)
             add(std::span(index.dollarSeconds).first(index.dollarCount), m_dollar, out);
         else
@@ -194,27 +205,32 @@ bool isReadOnly(const void* p, std::size_t size)
     return false;
 }
 
-// The index of a constant table, made on its first use; null for a table that may change.
-const RuleIndex* indexOf(const KeyColumn& table)
+// The tables' indexes by the tables' addresses. Some dozens of tables; a full map simply
+// stops taking more. Each thread finds its tables in a map of its own, which needs no
+// lock and no set-up on access; the indexes live as long as the program, as the tables do.
+struct Slot {
+    const void* data;
+    std::size_t size;
+    std::size_t stride;
+    const RuleIndex* index; // null: the table is not indexed
+};
+constexpr std::size_t kSlots = 256;
+thread_local Slot t_indexes[kSlots] {};
+
+std::size_t slotOf(const void* data)
 {
-    struct Slot {
-        const void* data;
-        std::size_t size;
-        std::size_t stride;
-        const RuleIndex* index; // null: the table is not indexed
-    };
-    // Some dozens of tables; a full map simply stops taking more. Each thread finds its
-    // tables in a map of its own, which needs no lock and no set-up on access; the
-    // indexes live as long as the program, as the tables do.
-    constexpr std::size_t kSlots = 256;
-    thread_local Slot indexes[kSlots] {};
+    const auto address = reinterpret_cast<std::uintptr_t>(data);
+    return ((address >> 3) * 0x9E3779B97F4A7C15ull >> 56) % kSlots;
+}
+
+// The table found elsewhere than at its own slot, or seen for the first time.
+[[gnu::noinline]] const RuleIndex* probeIndex(const KeyColumn& table)
+{
     static std::mutex ownersLock;
     static std::vector<std::unique_ptr<const RuleIndex>> owners;
-
-    const auto address = reinterpret_cast<std::uintptr_t>(table.data);
-    std::size_t at = ((address >> 3) * 0x9E3779B97F4A7C15ull >> 56) % kSlots;
+    std::size_t at = slotOf(table.data);
     for (std::size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
-        Slot& slot = indexes[at];
+        Slot& slot = t_indexes[at];
         if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride)
             return slot.index;
         if (!slot.data) {
@@ -229,6 +245,15 @@ const RuleIndex* indexOf(const KeyColumn& table)
         }
     }
     return nullptr;
+}
+
+// The index of a constant table, made on its first use; null for a table that may change.
+inline const RuleIndex* indexOf(const KeyColumn& table)
+{
+    const Slot& slot = t_indexes[slotOf(table.data)];
+    if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride) [[likely]]
+        return slot.index;
+    return probeIndex(table);
 }
 
 } // namespace
