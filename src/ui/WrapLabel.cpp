@@ -87,7 +87,6 @@ QSize CWrapLabel::wrappedSize(int width) const
         option.setTabStopDistance(qRound(QFontMetricsF(font(), this).horizontalAdvance(QLatin1Char('x')) * 8));
         m_layout->setTextOption(option);
         m_layout->setCacheEnabled(true);
-        ++m_nShaped;
     }
     for (const Wrapped& known : m_sizes) {
         if (known.width == width)
@@ -95,6 +94,7 @@ QSize CWrapLabel::wrappedSize(int width) const
     }
     // Lines stacked as Qt stacks them for text in a rectangle: each starts on a whole
     // pixel, after the font's leading.
+    ++m_nLayouts;
     const qreal leading = QFontMetricsF(font(), this).leading();
     const qreal lineWidth = qMax<qreal>(0, width);
     qreal height = -leading;

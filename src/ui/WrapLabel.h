@@ -1,9 +1,10 @@
 // A word-wrapped plain-text label whose text changes many times a second (the progress
 // popup's line). A QLabel lays its text out from scratch for every size question its
 // layout asks (the size hints, each height for a width: five or more times per text)
-// before it paints it. This one shapes each text once and keeps the sizes it found per
-// width, and answers exactly as a QLabel of the same text, font and settings does, so the
-// window around it is laid out and looks the same. It paints as a QLabel does.
+// before it paints it. This one lays each text out once for each width it is asked
+// about and keeps the sizes, and answers exactly as a QLabel of the same text, font and
+// settings does, so the window around it is laid out and looks the same. It paints as a
+// QLabel does.
 //
 // Only the case the popup uses takes the short way: plain text, wrapped, left to right,
 // no frame, margin or indent, no picture. Any other label answers through QLabel itself.
@@ -25,8 +26,9 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
-    // How many times a text was shaped; for tests that check the work is kept.
-    int ShapedCount() const { return m_nShaped; }
+    // How many times a text was laid out (and so shaped) so far; for tests that check
+    // the work is kept.
+    int LayoutCount() const { return m_nLayouts; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -55,5 +57,5 @@ private:
     mutable qreal m_tallestAscent = -1;
     mutable qreal m_tallestDescent = 0;
     mutable qreal m_tallestLeading = 0;
-    mutable int m_nShaped = 0;
+    mutable int m_nLayouts = 0;
 };

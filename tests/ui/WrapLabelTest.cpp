@@ -107,7 +107,8 @@ TEST(WrapLabelTest, AnswersEverySizeQuestionAsAPlainLabel)
 }
 
 // Text after text, growing and shrinking, the popup is as large and shows the same
-// pixels as one with a plain label; a text is shaped once however often its window asks.
+// pixels as one with a plain label. A text is laid out once for each width its window
+// asks about (the label's own and its minimum), however often it asks.
 TEST(WrapLabelTest, APopupShowsWhatOneWithAPlainLabelShows)
 {
     for (const QFont& font : fonts()) {
@@ -115,7 +116,7 @@ TEST(WrapLabelTest, APopupShowsWhatOneWithAPlainLabelShows)
         Popup<CWrapLabel> ours(font);
         for (int round = 0; round < 2; ++round) {
             for (const QString& text : kTexts) {
-                const int shaped = ours.label->ShapedCount();
+                const int before = ours.label->LayoutCount();
                 plain.show(text);
                 ours.show(text);
                 const std::string what = text.left(30).toStdString() + " in " + font.toString().toStdString();
@@ -123,7 +124,13 @@ TEST(WrapLabelTest, APopupShowsWhatOneWithAPlainLabelShows)
                 EXPECT_EQ(ours.label->geometry(), plain.label->geometry()) << what;
                 EXPECT_TRUE(ours.window.grab().toImage() == plain.window.grab().toImage()) << what;
                 if (!text.isEmpty() && !text.isRightToLeft() && !text.contains(QChar(0x9C))) {
-                    EXPECT_LE(ours.label->ShapedCount() - shaped, 1) << what;
+                    EXPECT_LE(ours.label->LayoutCount() - before, 2) << what;
+                    const int laidOut = ours.label->LayoutCount();
+                    (void)ours.label->sizeHint();
+                    (void)ours.label->minimumSizeHint();
+                    (void)ours.label->heightForWidth(ours.label->width());
+                    (void)ours.label->heightForWidth(280);
+                    EXPECT_EQ(ours.label->LayoutCount(), laidOut) << what;
                 }
             }
         }
