@@ -3,26 +3,13 @@
 #include <cstring>
 #include <string.h>
 
-namespace
+constinit thread_local const LineView::SharedIndex* LineView::t_shared = nullptr;
+
+void LineView::cutAtNul()
 {
-
-thread_local const LineView::SharedIndex* t_shared = nullptr;
-
-} // namespace
-
-LineView::LineView(QByteArrayView line)
-    : m_text(line)
-{
-    if (const SharedIndex* shared = t_shared) {
-        if (line.data() == shared->m_whole.data() && line.size() == shared->m_whole.size()) {
-            m_text = shared->m_line.m_text;
-            m_index = shared->m_line.m_index;
-            return;
-        }
-    }
-    const qsizetype nul = line.indexOf('\0');
+    const qsizetype nul = m_text.indexOf('\0');
     if (nul >= 0)
-        m_text = line.first(nul);
+        m_text = m_text.first(nul);
 }
 
 LineView::LineView(const LineView& other)

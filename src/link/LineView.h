@@ -38,7 +38,8 @@ public:
     };
 
     constexpr LineView() = default;
-    // The line ends at its first NUL, as a C text would.
+    // The line ends at its first NUL, as a C text would. Every parser makes a view of each
+    // line: a view of the line being handed round is made in place.
     LineView(QByteArrayView line);
     LineView(const LineView& other);
     LineView& operator=(const LineView& other);
@@ -95,6 +96,11 @@ public:
     class SharedIndex;
 
 private:
+    // The innermost SharedIndex of this thread, or null.
+    static constinit thread_local const SharedIndex* t_shared;
+    // For a line not handed round: ends it at its first NUL.
+    void cutAtNul();
+
     static unsigned pairSlot(unsigned char a, unsigned char b) { return ((unsigned(a) << 8 | b) * 0x9E3779B1u) >> 24; }
     const Index& indexPairs() const;
     bool hasText(const char* key) const;
@@ -121,3 +127,15 @@ private:
     QByteArrayView m_whole; // the bytes as given, before the NUL cut
     LineView m_line;
 };
+
+inline LineView::LineView(QByteArrayView line)
+    : m_text(line)
+{
+    const SharedIndex* shared = t_shared;
+    if (shared && line.data() == shared->m_whole.data() && line.size() == shared->m_whole.size()) {
+        m_text = shared->m_line.m_text;
+        m_index = shared->m_line.m_index;
+        return;
+    }
+    cutAtNul();
+}
