@@ -102,9 +102,11 @@ bool LineView::hasText(const char* key) const
         return true;
     if (!key[1])
         return m_text.contains(key[0]);
-    qsizetype size = 1;
+    // has() has found the first pair.
+    const Index& index = this->index();
+    qsizetype size = 2;
     for (; key[size]; ++size) {
-        if (!mayHoldPair(static_cast<unsigned char>(key[size - 1]), static_cast<unsigned char>(key[size])))
+        if (!holds(index, static_cast<unsigned char>(key[size - 1]), static_cast<unsigned char>(key[size])))
             return false;
     }
     return search(key, size);

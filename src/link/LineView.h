@@ -74,9 +74,16 @@ public:
     const Index& index() const { return m_index ? *m_index : indexPairs(); }
     // True when the line holds first then second somewhere. Exact for a first byte of
     // "$" or "*"; for any other it may say true of a pair that is not there.
-    bool mayHoldPair(unsigned char first, unsigned char second) const
+    bool mayHoldPair(unsigned char first, unsigned char second) const { return holds(index(), first, second); }
+
+    // For its lifetime, views of exactly these bytes (same address and size) on this
+    // thread share the end and the index of line; the bytes must not change meanwhile,
+    // and a view made in the scope must not outlive it. Scopes nest.
+    class SharedIndex;
+
+private:
+    static bool holds(const Index& index, unsigned char first, unsigned char second)
     {
-        const Index& index = this->index();
         const std::array<std::uint64_t, 4>* set = nullptr;
         unsigned slot = second;
         if (first == '$')
@@ -89,13 +96,6 @@ public:
         }
         return ((*set)[slot >> 6] >> (slot & 63)) & 1u;
     }
-
-    // For its lifetime, views of exactly these bytes (same address and size) on this
-    // thread share the end and the index of line; the bytes must not change meanwhile,
-    // and a view made in the scope must not outlive it. Scopes nest.
-    class SharedIndex;
-
-private:
     // The innermost SharedIndex of this thread, or null.
     static constinit thread_local const SharedIndex* t_shared;
     // For a line not handed round: ends it at its first NUL.
