@@ -115,7 +115,8 @@ public:
     std::size_t words() const { return m_words; }
 
     // The rules that may match the line, one bit each in table order, into out (words()).
-    void candidates(const LineView& line, std::uint64_t* out) const
+    // Asked once per table and line: made in place.
+    [[gnu::always_inline]] void candidates(const LineView& line, std::uint64_t* out) const
     {
         const LineView::Index& index = line.index();
         constexpr unsigned listed = LineView::Index::kMaxSeconds;
@@ -258,11 +259,22 @@ inline const RuleIndex* indexOf(const KeyColumn& table)
 
 } // namespace
 
-bool ruleMatches(const KeyRule& rule, const LineView& line)
+namespace
+{
+
+// Every candidate rule of every table is tested so: made in place.
+[[gnu::always_inline]] inline bool matches(const KeyRule& rule, const LineView& line)
 {
     if (rule.act == Act::Flag || rule.act == Act::FlagOnFirst)
         return flagState(rule, line) >= 0;
     return line.has(rule.key);
+}
+
+} // namespace
+
+bool ruleMatches(const KeyRule& rule, const LineView& line)
+{
+    return matches(rule, line);
 }
 
 namespace
@@ -313,7 +325,7 @@ template<typename Found>
 int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match, const Found& found)
 {
     return eachMatch(
-        line, keysOf(rules), match, [&](std::size_t n) { return ruleMatches(rules[n], line); },
+        line, keysOf(rules), match, [&](std::size_t n) { return matches(rules[n], line); },
         [&](std::size_t n) { found(rules[n]); });
 }
 
