@@ -338,6 +338,31 @@ TEST(KeyRulesTest, AnyTableOfKeysFindsWhatAWalkFinds)
     EXPECT_GT(found, 1000);
 }
 
+// One constant table read through each of two key columns: each column finds its own keys.
+TEST(KeyRulesTest, EachKeyColumnOfOneTableFindsItsOwnKeys)
+{
+    struct TwoKeys {
+        const char* first;
+        const char* second;
+    };
+    static constexpr TwoKeys kTable[] = { { "$AAA", "$BBB" }, { "$CCC", "*DDD" } };
+    const auto column = [](std::size_t offset) {
+        return kit::KeyColumn { kTable, std::size(kTable), sizeof(TwoKeys), offset };
+    };
+    const auto found = [](const char* line, const kit::KeyColumn& keys) {
+        std::vector<std::size_t> at;
+        kit::forEachKey(
+            LineView(QByteArrayView(line)), keys, kit::Match::Every, [&](std::size_t n) { at.push_back(n); });
+        return at;
+    };
+    for (int round = 0; round < 2; ++round) { // the second round finds the indexes made
+        EXPECT_EQ(found("$AAA $CCC", column(offsetof(TwoKeys, first))), (std::vector<std::size_t> { 0, 1 }));
+        EXPECT_EQ(found("$BBB *DDD", column(offsetof(TwoKeys, second))), (std::vector<std::size_t> { 0, 1 }));
+        EXPECT_TRUE(found("$BBB *DDD", column(offsetof(TwoKeys, first))).empty());
+        EXPECT_TRUE(found("$AAA $CCC", column(offsetof(TwoKeys, second))).empty());
+    }
+}
+
 TEST(ReadersTest, LeadingIndexSkipsOneSeparatorAndKeepsLongIndexesApart)
 {
     struct Case {

@@ -213,6 +213,7 @@ struct Slot {
     const void* data;
     std::size_t size;
     std::size_t stride;
+    std::size_t keyOffset; // one table read through two of its columns has two indexes
     const RuleIndex* index; // null: the table is not indexed
 };
 constexpr std::size_t kSlots = 256;
@@ -232,7 +233,8 @@ std::size_t slotOf(const void* data)
     std::size_t at = slotOf(table.data);
     for (std::size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
         Slot& slot = t_indexes[at];
-        if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride)
+        if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride
+            && slot.keyOffset == table.keyOffset)
             return slot.index;
         if (!slot.data) {
             // The keys' texts are constant too (string literals), as the table's pointers
@@ -241,7 +243,7 @@ std::size_t slotOf(const void* data)
                 return nullptr;
             const std::lock_guard lock(ownersLock);
             owners.push_back(std::make_unique<const RuleIndex>(table));
-            slot = Slot { table.data, table.size, table.stride, owners.back().get() };
+            slot = Slot { table.data, table.size, table.stride, table.keyOffset, owners.back().get() };
             return slot.index;
         }
     }
@@ -252,7 +254,8 @@ std::size_t slotOf(const void* data)
 inline const RuleIndex* indexOf(const KeyColumn& table)
 {
     const Slot& slot = t_indexes[slotOf(table.data)];
-    if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride) [[likely]]
+    if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride
+        && slot.keyOffset == table.keyOffset) [[likely]]
         return slot.index;
     return probeIndex(table);
 }
