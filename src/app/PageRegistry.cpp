@@ -183,6 +183,7 @@ PageSet::PageSet() = default;
 PageSet::~PageSet()
 {
     // Reverse order of construction, as members of the window would go.
+    m_hooksById.fill(nullptr);
     for (int i = kPageCount - 1; i >= 0; --i)
         m_pages[i].dialog.reset();
 }
@@ -192,7 +193,7 @@ namespace
 
 // Page id to its place in construction order (-1 for no page): every received line
 // looks up some dozens of pages.
-constexpr int kLastId = 66;
+constexpr int kLastId = kPageIdLimit - 1;
 using SlotTable = std::array<signed char, kLastId + 1>;
 
 const SlotTable& slotTable()
@@ -229,6 +230,7 @@ void PageSet::Construct(CSerialPort* port, PageLink* link)
             page.hooks->m_pSerialPort = port;
             page.hooks->m_pLink = link;
         }
+        m_hooksById[std::size_t(info.id)] = page.hooks;
         m_pages[i] = std::move(page);
     }
 }
@@ -254,12 +256,6 @@ CDialog* PageSet::Dialog(PageId id) const
 {
     const int i = slot(id);
     return i < 0 ? nullptr : m_pages[i].dialog.get();
-}
-
-PageHooks* PageSet::Hooks(PageId id) const
-{
-    const int i = slot(id);
-    return i < 0 || !m_pages[i].dialog ? nullptr : m_pages[i].hooks;
 }
 
 CDialog* PageSet::Dialog(int id) const

@@ -79,6 +79,8 @@ enum class PageId : int {
 };
 
 constexpr int kPageCount = 53;
+// One more than the highest page id.
+constexpr int kPageIdLimit = 67;
 
 struct PageInfo {
     PageId id;
@@ -169,7 +171,12 @@ public:
     bool IsCreated() const { return m_bCreated; }
 
     CDialog* Dialog(PageId id) const;
-    PageHooks* Hooks(PageId id) const;
+    // Every received line asks for some dozens of pages: a look-up in place.
+    PageHooks* Hooks(PageId id) const
+    {
+        const auto n = static_cast<unsigned>(id);
+        return n < m_hooksById.size() ? m_hooksById[n] : nullptr;
+    }
     CDialog* Dialog(int id) const;
     int Count() const; // pages present
 
@@ -194,6 +201,8 @@ public:
 private:
     static int slot(PageId id);
     std::array<PageInstance, kPageCount> m_pages; // by construction order
+    // The hooks of each present page by page id, null for none.
+    std::array<PageHooks*, kPageIdLimit> m_hooksById {};
     bool m_bCreated = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include <bit>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace routing
 {
@@ -179,89 +179,127 @@ void act(const PageSet& pages, const Row& row, const LineView& line, int index)
 
 } // namespace
 
+namespace
+{
+
+// Rows by the first two bytes of their keys. A row can match only where the line holds
+// the first two bytes of one of its keys. Nearly every key starts with "$" or "*", and
+// the line's index says exactly which bytes follow those in it, so a line names its few
+// candidate rows from a mask per such byte; rows with a key that starts otherwise
+// ("IMEI: ") are always candidates. The candidates are then tested in table order, as
+// the walk over every row would test them.
+template<std::size_t Words> class RowIndex
+{
+public:
+    using Rows = std::array<std::uint64_t, Words>; // bit n: row n of the table
+
+    explicit RowIndex(std::span<const Row* const> rows)
+    {
+        for (std::size_t n = 0; n < rows.size(); ++n) {
+            const std::uint64_t bit = std::uint64_t(1) << (n % 64);
+            for (const char* key : rows[n]->keys) {
+                if (!key)
+                    continue;
+                if (key[0] && key[1] && (key[0] == '$' || key[0] == '*')) {
+                    std::array<Rows, 256>& masks = key[0] == '$' ? m_dollar : m_star;
+                    masks[static_cast<unsigned char>(key[1])][n / 64] |= bit;
+                } else {
+                    m_always[n / 64] |= bit;
+                }
+            }
+        }
+    }
+
+    Rows candidates(const LineView& line) const
+    {
+        Rows rows = m_always;
+        const LineView::Index& index = line.index();
+        add(index.dollarSeconds, index.dollarCount, index.afterDollar, m_dollar, rows);
+        add(index.starSeconds, index.starCount, index.afterStar, m_star, rows);
+        return rows;
+    }
+
+private:
+    static void add(const std::array<unsigned char, LineView::Index::kMaxSeconds>& list, unsigned count,
+        const std::array<std::uint64_t, 4>& set, const std::array<Rows, 256>& masks, Rows& rows)
+    {
+        const auto take = [&](unsigned second) {
+            for (std::size_t w = 0; w < Words; ++w)
+                rows[w] |= masks[second][w];
+        };
+        if (count <= LineView::Index::kMaxSeconds) {
+            for (unsigned i = 0; i < count; ++i)
+                take(list[i]);
+            return;
+        }
+        for (std::size_t part = 0; part < set.size(); ++part) {
+            for (std::uint64_t bits = set[part]; bits; bits &= bits - 1)
+                take(unsigned(part * 64 + std::size_t(std::countr_zero(bits))));
+        }
+    }
+
+    Rows m_always {};
+    std::array<Rows, 256> m_dollar {}; // by the byte after "$"
+    std::array<Rows, 256> m_star {};
+};
+
+template<std::size_t N> std::array<const Row*, N> rowsOf(const std::array<Row, N>& table)
+{
+    std::array<const Row*, N> rows {};
+    for (std::size_t n = 0; n < N; ++n)
+        rows[n] = &table[n];
+    return rows;
+}
+
+static_assert(kChainC.size() <= 128);
+static_assert(kBlockR.size() < 64);
+
+} // namespace
+
+int BlockRowsFor(const LineView& line, std::array<Routed, 7>& out)
+{
+    // Block R's rows, then R7's otherwise row as the eighth.
+    static const RowIndex<1> block = [] {
+        std::array<const Row*, kBlockR.size() + 1> rows {};
+        for (std::size_t n = 0; n < kBlockR.size(); ++n)
+            rows[n] = &kBlockR[n];
+        rows[kBlockR.size()] = &kR7Otherwise;
+        return RowIndex<1>(rows);
+    }();
+    const std::uint64_t candidates = block.candidates(line)[0];
+    const auto candidate = [candidates](std::size_t n) { return (candidates >> n) & 1u; };
+    int count = 0;
+    int index = -1;
+    for (std::size_t n = 0; n < kBlockR.size(); ++n) {
+        const Row& row = kBlockR[n];
+        if (candidate(n) && Matches(row, line, index))
+            out[std::size_t(count++)] = { &row, index };
+        else if (row.row == R7 && candidate(kBlockR.size()) && Matches(kR7Otherwise, line, index))
+            out[std::size_t(count++)] = { &kR7Otherwise, index };
+    }
+    return count;
+}
+
 void RouteLine(const PageSet& pages, QByteArrayView text)
 {
     const LineView line(text);
-    int index = -1;
-    for (const Row& row : kBlockR) {
-        if (Matches(row, line, index))
-            act(pages, row, line, index);
-        else if (row.row == R7 && Matches(kR7Otherwise, line, index))
-            act(pages, kR7Otherwise, line, index);
-    }
+    std::array<Routed, 7> rows;
+    const int count = BlockRowsFor(line, rows);
+    for (int n = 0; n < count; ++n)
+        act(pages, *rows[std::size_t(n)].row, line, rows[std::size_t(n)].index);
     if (const Row* row = ChainRowFor(text)) {
+        int index = -1;
         Matches(*row, line, index);
         act(pages, *row, line, index);
     }
 }
 
-namespace
-{
-
-// The chain's rows by the first two bytes of their keys. A row can match only where the
-// line holds the first two bytes of one of its keys, and every key starts with one of a
-// few bytes ("$", "*", "I"), so a short line names its few candidate rows in one pass
-// over its bytes; they are then tested in chain order as the walk over all 78 would.
-class ChainIndex
-{
-public:
-    using Rows = std::array<std::uint64_t, 2>; // bit n: row n of the chain
-    static_assert(kChainC.size() <= 128);
-
-    ChainIndex()
-    {
-        for (std::size_t n = 0; n < kChainC.size(); ++n) {
-            for (const char* key : kChainC[n].keys) {
-                if (!key || !key[0] || !key[1])
-                    continue;
-                const auto first = static_cast<unsigned char>(key[0]);
-                if (!m_starter[first]) {
-                    m_second.emplace_back();
-                    m_starter[first] = static_cast<unsigned char>(m_second.size());
-                }
-                Rows& rows = m_second[m_starter[first] - 1u][static_cast<unsigned char>(key[1])];
-                rows[n / 64] |= std::uint64_t(1) << (n % 64);
-            }
-        }
-    }
-
-    Rows candidates(QByteArrayView line) const
-    {
-        Rows rows {};
-        const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-            if (const unsigned s = m_starter[p[i]]) {
-                const Rows& more = m_second[s - 1][p[i + 1]];
-                rows[0] |= more[0];
-                rows[1] |= more[1];
-            }
-        }
-        return rows;
-    }
-
-private:
-    std::array<unsigned char, 256> m_starter {}; // 1 + the slot of m_second; 0: no key starts so
-    std::vector<std::array<Rows, 256>> m_second; // rows by a key's second byte
-};
-
-// Past this length a pass over every byte costs more than testing every row.
-constexpr qsizetype kIndexedLineMax = 256;
-
-} // namespace
-
 const Row* ChainRowFor(QByteArrayView text)
 {
+    static const RowIndex<2> chain(rowsOf(kChainC));
     const LineView line(text);
     int index = -1;
-    if (line.size() > kIndexedLineMax) {
-        for (const Row& row : kChainC) {
-            if (Matches(row, line, index))
-                return &row;
-        }
-        return nullptr;
-    }
-    static const ChainIndex chain;
-    const ChainIndex::Rows rows = chain.candidates(line.text());
+    const RowIndex<2>::Rows rows = chain.candidates(line);
     for (std::size_t word = 0; word < rows.size(); ++word) {
         for (std::uint64_t bits = rows[word]; bits; bits &= bits - 1) {
             const Row& row = kChainC[word * 64 + std::size_t(std::countr_zero(bits))];

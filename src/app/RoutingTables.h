@@ -56,6 +56,17 @@ extern const std::array<Row, 78> kChainC;
 // True when the row's test matches the line; index gets the row's index (-1 for none).
 bool Matches(const Row& row, const LineView& line, int& index);
 
+// A row that acts on a line, with its index.
+struct Routed {
+    const Row* row;
+    int index;
+};
+
+// The rows of block R that act on the line, in block order, into out; returns how many.
+// Where R7 does not match, its otherwise row (R7 again, for the pages' ParseLine) stands
+// in its place when it matches.
+int BlockRowsFor(const LineView& line, std::array<Routed, 7>& out);
+
 // Block R, then chain C, over the present pages. A row whose pages are absent still
 // matches and still ends the chain.
 void RouteLine(const PageSet& pages, QByteArrayView line);

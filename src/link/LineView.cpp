@@ -3,26 +3,13 @@
 #include <cstring>
 #include <string.h>
 
-namespace
+constinit thread_local const LineView::SharedIndex* LineView::t_shared = nullptr;
+
+void LineView::cutAtNul()
 {
-
-thread_local const LineView::SharedIndex* t_shared = nullptr;
-
-} // namespace
-
-LineView::LineView(QByteArrayView line)
-    : m_text(line)
-{
-    if (const SharedIndex* shared = t_shared) {
-        if (line.data() == shared->m_whole.data() && line.size() == shared->m_whole.size()) {
-            m_text = shared->m_line.m_text;
-            m_index = shared->m_line.m_index;
-            return;
-        }
-    }
-    const qsizetype nul = line.indexOf('\0');
+    const qsizetype nul = m_text.indexOf('\0');
     if (nul >= 0)
-        m_text = line.first(nul);
+        m_text = m_text.first(nul);
 }
 
 LineView::LineView(const LineView& other)
@@ -84,14 +71,26 @@ const LineView::Index& LineView::indexPairs() const
     const qsizetype n = m_text.size();
     const auto add
         = [](std::array<std::uint64_t, 4>& set, unsigned slot) { set[slot >> 6] |= std::uint64_t(1) << (slot & 63); };
+    const auto addSecond = [](std::array<std::uint64_t, 4>& set, std::array<unsigned char, Index::kMaxSeconds>& list,
+                               unsigned char& count, unsigned char b) {
+        std::uint64_t& word = set[b >> 6];
+        const std::uint64_t bit = std::uint64_t(1) << (b & 63);
+        if (word & bit)
+            return;
+        word |= bit;
+        if (count < Index::kMaxSeconds)
+            list[count] = b;
+        if (count <= Index::kMaxSeconds)
+            ++count;
+    };
     for (qsizetype i = 1; i < n; ++i) {
         const unsigned char a = p[i - 1];
         const unsigned char b = p[i];
         add(index.pairs, pairSlot(a, b));
         if (a == '$')
-            add(index.afterDollar, b);
+            addSecond(index.afterDollar, index.dollarSeconds, index.dollarCount, b);
         else if (a == '*')
-            add(index.afterStar, b);
+            addSecond(index.afterStar, index.starSeconds, index.starCount, b);
     }
     m_index = &index;
     return index;
@@ -103,9 +102,11 @@ bool LineView::hasText(const char* key) const
         return true;
     if (!key[1])
         return m_text.contains(key[0]);
-    qsizetype size = 1;
+    // has() has found the first pair.
+    const Index& index = this->index();
+    qsizetype size = 2;
     for (; key[size]; ++size) {
-        if (!mayHoldPair(static_cast<unsigned char>(key[size - 1]), static_cast<unsigned char>(key[size])))
+        if (!holds(index, static_cast<unsigned char>(key[size - 1]), static_cast<unsigned char>(key[size])))
             return false;
     }
     return search(key, size);

@@ -27,10 +27,19 @@ public:
         // nearly every key starts with one of them.
         std::array<std::uint64_t, 4> afterDollar;
         std::array<std::uint64_t, 4> afterStar;
+        // The same bytes listed, each once, in the order first met: a line has one or two
+        // of them, and a list is quicker to go through than the sets. A count past
+        // kMaxSeconds says the line has more; the sets then hold them all.
+        static constexpr unsigned kMaxSeconds = 8;
+        std::array<unsigned char, kMaxSeconds> dollarSeconds;
+        std::array<unsigned char, kMaxSeconds> starSeconds;
+        unsigned char dollarCount;
+        unsigned char starCount;
     };
 
     constexpr LineView() = default;
-    // The line ends at its first NUL, as a C text would.
+    // The line ends at its first NUL, as a C text would. Every parser makes a view of each
+    // line: a view of the line being handed round is made in place.
     LineView(QByteArrayView line);
     LineView(const LineView& other);
     LineView& operator=(const LineView& other);
@@ -65,9 +74,16 @@ public:
     const Index& index() const { return m_index ? *m_index : indexPairs(); }
     // True when the line holds first then second somewhere. Exact for a first byte of
     // "$" or "*"; for any other it may say true of a pair that is not there.
-    bool mayHoldPair(unsigned char first, unsigned char second) const
+    bool mayHoldPair(unsigned char first, unsigned char second) const { return holds(index(), first, second); }
+
+    // For its lifetime, views of exactly these bytes (same address and size) on this
+    // thread share the end and the index of line; the bytes must not change meanwhile,
+    // and a view made in the scope must not outlive it. Scopes nest.
+    class SharedIndex;
+
+private:
+    static bool holds(const Index& index, unsigned char first, unsigned char second)
     {
-        const Index& index = this->index();
         const std::array<std::uint64_t, 4>* set = nullptr;
         unsigned slot = second;
         if (first == '$')
@@ -80,13 +96,11 @@ public:
         }
         return ((*set)[slot >> 6] >> (slot & 63)) & 1u;
     }
+    // The innermost SharedIndex of this thread, or null.
+    static constinit thread_local const SharedIndex* t_shared;
+    // For a line not handed round: ends it at its first NUL.
+    void cutAtNul();
 
-    // For its lifetime, views of exactly these bytes (same address and size) on this
-    // thread share the end and the index of line; the bytes must not change meanwhile,
-    // and a view made in the scope must not outlive it. Scopes nest.
-    class SharedIndex;
-
-private:
     static unsigned pairSlot(unsigned char a, unsigned char b) { return ((unsigned(a) << 8 | b) * 0x9E3779B1u) >> 24; }
     const Index& indexPairs() const;
     bool hasText(const char* key) const;
@@ -113,3 +127,15 @@ private:
     QByteArrayView m_whole; // the bytes as given, before the NUL cut
     LineView m_line;
 };
+
+inline LineView::LineView(QByteArrayView line)
+    : m_text(line)
+{
+    const SharedIndex* shared = t_shared;
+    if (shared && line.data() == shared->m_whole.data() && line.size() == shared->m_whole.size()) {
+        m_text = shared->m_line.m_text;
+        m_index = shared->m_line.m_index;
+        return;
+    }
+    cutAtNul();
+}

@@ -2,6 +2,7 @@
 
 #include "link/SerialPort.h"
 #include "ui/LinkText.h"
+#include "ui/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,8 @@ CSysProgress::CSysProgress(CurrentPageProvider* mainWindow, QWidget* parent)
     const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
     m_ctlIcon->setFixedSize(iconSize, iconSize);
     SetReadingIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_ctlText = RegisterControl(kText, new QLabel(QStringLiteral("Reading....."), this));
+    // A new text nearly every turn while lines arrive: the label shapes each once.
+    m_ctlText = RegisterControl(kText, new CWrapLabel(QStringLiteral("Reading....."), this));
     m_ctlText->setWordWrap(true);
     m_ctlText->setMinimumWidth(280);
     m_ctlProgress = RegisterControl(kProgress, new QProgressBar(this));

@@ -255,13 +255,14 @@ TEST(RoutingChain, TheRowFoundIsTheFirstInOrderThatMatches)
                   << "ab " + QByteArray(key) + "7" << QByteArray(key).chopped(1) + "X";
         }
     }
-    // Noise made of the bytes keys are made of.
+    // Noise made of the bytes keys are made of; some lines long enough to hold many
+    // different bytes after a "$".
     const QByteArray alphabet = "$*IMEI: CSMOBUZ0123_";
     std::uint32_t seed = 7;
     for (int n = 0; n < 20000; ++n) {
         QByteArray line;
         seed = seed * 1664525u + 1013904223u;
-        const int size = int(seed >> 27);
+        const int size = n % 50 == 0 ? 100 + int(seed >> 24) : int(seed >> 27);
         for (int i = 0; i < size; ++i) {
             seed = seed * 1664525u + 1013904223u;
             line += alphabet[int(seed >> 16) % alphabet.size()];
@@ -273,6 +274,71 @@ TEST(RoutingChain, TheRowFoundIsTheFirstInOrderThatMatches)
         const routing::Row* expected = walk(line);
         EXPECT_EQ(routing::ChainRowFor(line), expected) << line.constData();
         found += expected != nullptr;
+    }
+    EXPECT_GT(found, 300); // the lines do reach rows
+}
+
+// Block R looks only at the rows whose keys a line can hold: the rows that act, and
+// their order, must be those of the walk over every row (R7's otherwise row in R7's
+// place when R7 does not match).
+TEST(RoutingBlock, TheRowsFoundAreThoseOfTheWalk)
+{
+    const auto walk = [](const LineView& line) {
+        std::vector<const routing::Row*> rows;
+        int index = -1;
+        for (const routing::Row& row : routing::kBlockR) {
+            if (routing::Matches(row, line, index)) {
+                rows.push_back(&row);
+            } else if (row.row == RouteRow::R7) {
+                // The otherwise row holds "$WIFI_" and "$M2M_".
+                if (line.has("$WIFI_") || line.has("$M2M_"))
+                    rows.push_back(nullptr);
+            }
+        }
+        return rows;
+    };
+    QList<QByteArray> lines = { "", "$", "$M2M_HTTP_URL x", "$WIFI_AP1 a", "$WIFI_SSID b", "x $M2M_A",
+        "$ISNAME1 a $ISLCDNAME $PRIODINSMS 1 $PRIODINRING 2 $NTP_ $M2MD_", QByteArray("$M2M_\0$WIFI_AP", 14),
+        QByteArray(300, '$') + "$M2M_" };
+    for (const routing::Row& row : routing::kBlockR) {
+        for (const char* key : row.keys) {
+            if (key)
+                lines << key << "ab " + QByteArray(key) + "7" << QByteArray(key).chopped(1) + "X";
+        }
+    }
+    // Noise made of pieces of the keys; some lines long enough to hold many different
+    // bytes after a "$".
+    const QList<QByteArray> pieces = { "$", "*", "M2M", "_", "D_", "WIFI", "AP", "NTP", "$IS", "NAME", "LCD", "RSMSEN",
+        "PRIODIN", "SMS", "RING", "HTTP", "$CS1", "x ", "$M", "$W" };
+    std::uint32_t seed = 5;
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray line;
+        seed = seed * 1664525u + 1013904223u;
+        const int size = n % 50 == 0 ? 40 + int(seed >> 26) : int(seed >> 29);
+        for (int i = 0; i < size; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            line += pieces[int(seed >> 16) % pieces.size()];
+        }
+        lines << line;
+    }
+    int found = 0;
+    for (const QByteArray& text : lines) {
+        const LineView line(text);
+        std::array<routing::Routed, 7> rows;
+        const int count = routing::BlockRowsFor(line, rows);
+        const std::vector<const routing::Row*> expected = walk(line);
+        ASSERT_EQ(count, int(expected.size())) << text.constData();
+        for (int n = 0; n < count; ++n) {
+            const routing::Row* got = rows[std::size_t(n)].row;
+            if (expected[std::size_t(n)]) {
+                EXPECT_EQ(got, expected[std::size_t(n)]) << text.constData();
+            } else {
+                // R7's otherwise row: not a row of the block, and it parses.
+                EXPECT_EQ(got->row, RouteRow::R7) << text.constData();
+                EXPECT_EQ(got->targets[0].action, routing::Action::Parse) << text.constData();
+            }
+        }
+        found += count;
     }
     EXPECT_GT(found, 300); // the lines do reach rows
 }

@@ -120,6 +120,52 @@ TEST_F(Page, KeyRulesFirstMatchOrEveryKey)
     EXPECT_EQ(kit::applyKeyRules(page, LineView("nothing here"), rules, kit::Match::Every, handler), 0);
 }
 
+// A cell set to the text it shows is left alone without asking the item; whatever the
+// cell held before, it ends as the list's own setter leaves it, and a change is signalled
+// exactly when that setter signals one.
+TEST(KitCellsTest, ACellSetToWhatItShowsEndsAsTheListsOwnSetterLeavesIt)
+{
+    const auto makeList = [] {
+        auto list = std::make_unique<CListCtrl>();
+        list->InsertColumn(0, QStringLiteral("0"), LVCFMT_LEFT, 40);
+        list->InsertColumn(1, QStringLiteral("1"), LVCFMT_LEFT, 40);
+        list->InsertItem(0, QStringLiteral("row"));
+        return list;
+    };
+    struct Case {
+        const char* what;
+        QVariant before; // invalid: no item in the cell yet
+        QString text;
+    } cases[] = {
+        { "no item", QVariant(), QStringLiteral("O") },
+        { "same text", QVariant(QStringLiteral("O")), QStringLiteral("O") },
+        { "other text", QVariant(QStringLiteral("X")), QStringLiteral("O") },
+        { "a number that reads the same", QVariant(5), QStringLiteral("5") },
+        { "empty for null", QVariant(QString()), QStringLiteral("") },
+    };
+    for (const Case& c : cases) {
+        auto viaKit = makeList();
+        auto viaList = makeList();
+        for (CListCtrl* list : { viaKit.get(), viaList.get() }) {
+            if (c.before.isValid()) {
+                list->SetItemText(0, 1, QStringLiteral("seed"));
+                list->item(0, 1)->setData(Qt::DisplayRole, c.before);
+            }
+        }
+        int kitChanges = 0;
+        int listChanges = 0;
+        QObject::connect(viaKit->model(), &QAbstractItemModel::dataChanged, [&] { ++kitChanges; });
+        QObject::connect(viaList->model(), &QAbstractItemModel::dataChanged, [&] { ++listChanges; });
+        EXPECT_TRUE(kit::setCell(*viaKit, 0, 1, c.text)) << c.what;
+        EXPECT_TRUE(viaList->SetItemText(0, 1, c.text)) << c.what;
+        const QVariant got = viaKit->item(0, 1)->data(Qt::DisplayRole);
+        const QVariant expected = viaList->item(0, 1)->data(Qt::DisplayRole);
+        EXPECT_EQ(got.metaType(), expected.metaType()) << c.what;
+        EXPECT_EQ(got, expected) << c.what;
+        EXPECT_EQ(kitChanges, listChanges) << c.what;
+    }
+}
+
 TEST(KitCellsTest, IndexesFromTheDeviceAreCheckedMasksSpreadAndBlank)
 {
     CListCtrl list;

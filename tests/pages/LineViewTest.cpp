@@ -5,6 +5,7 @@
 #include "pages/kit/KeyRules.h"
 #include "pages/kit/Readers.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <span>
@@ -211,27 +212,22 @@ std::vector<int> matched(const LineView& line, std::span<const kit::KeyRule> rul
     return found;
 }
 
-} // namespace
-
-// Tables are searched by their keys' first bytes: the rules found, and their order, must
-// be those of a walk over the whole table, for every key and its neighbours and for
-// noise, on lines handed round as the receive path does and on lines seen alone; and a
-// table that lives on the heap (never indexed) must give the same.
-TEST(KeyRulesTest, TheRulesFoundAreThoseOfAWalkOverTheTable)
+// Every key with its neighbours (a digit after it, a byte changed, cut short, a NUL
+// inside), then noise lines made of the bytes keys are made of, some longer than 256.
+QList<QByteArray> linesAround(const std::vector<QByteArray>& keys)
 {
     QList<QByteArray> lines = { "", "$", "*", "$$$", "**IO1", "x$CS2 y$SMSALARM1", QByteArray("$SMS0\0$BUZ", 10),
         QByteArray("$DAS \0"
                    "1",
             7),
         QByteArray(300, 'a') + "$CS3 x", QByteArray(300, '$') + "$TMONTH3" };
-    for (const kit::KeyRule& rule : kManyRules) {
-        const QByteArray key(rule.key);
+    for (const QByteArray& key : keys) {
         lines << key << key + "0" << key + "1" << key + "5 v"
               << "ab " + key + "7" << key + key + "1";
         if (!key.isEmpty())
             lines << key.chopped(1) + "X" << key.chopped(1) << QByteArray(key).insert(key.size() / 2, '\0');
     }
-    const QByteArray alphabet = "$*IMECSTP01 _\xB2\xFAx";
+    const QByteArray alphabet = "$*IMECSTPADR01 _\xB2\xFAx";
     std::uint32_t seed = 11;
     for (int n = 0; n < 20000; ++n) {
         QByteArray line;
@@ -243,6 +239,21 @@ TEST(KeyRulesTest, TheRulesFoundAreThoseOfAWalkOverTheTable)
         }
         lines << line;
     }
+    return lines;
+}
+
+} // namespace
+
+// Tables are searched by their keys' first bytes: the rules found, and their order, must
+// be those of a walk over the whole table, for every key and its neighbours and for
+// noise, on lines handed round as the receive path does and on lines seen alone; and a
+// table that lives on the heap (never indexed) must give the same.
+TEST(KeyRulesTest, TheRulesFoundAreThoseOfAWalkOverTheTable)
+{
+    std::vector<QByteArray> keys;
+    for (const kit::KeyRule& rule : kManyRules)
+        keys.emplace_back(rule.key);
+    const QList<QByteArray> lines = linesAround(keys);
     std::vector<kit::KeyRule> onHeap(std::begin(kManyRules), std::end(kManyRules));
     int found = 0;
     for (const QByteArray& line : lines) {
@@ -258,6 +269,98 @@ TEST(KeyRulesTest, TheRulesFoundAreThoseOfAWalkOverTheTable)
         }
     }
     EXPECT_GT(found, 20000); // the lines do reach rules
+}
+
+namespace
+{
+
+// A page's own table, its key not the first member: the keys of the register and
+// analogue tables, which share long prefixes ("$ADIN", "$ADINSMSST"), and a few that
+// start otherwise.
+struct TaggedKey {
+    int tag;
+    const char* key;
+};
+constexpr TaggedKey kTaggedKeys[] = { { 0, "$MDMST" }, { 1, "$MDMSC" }, { 2, "$MDMCG" }, { 3, "$MDFLG" },
+    { 4, "$MDMSK" }, { 5, "$MD_MSK" }, { 6, "$MDLKO" }, { 7, "$MDSMSLAG" }, { 8, "$RNAME" }, { 9, "$REG" },
+    { 10, "$MREGR" }, { 11, "$MREGV" }, { 12, "$ADINSMSST" }, { 13, "$ADINAOC" }, { 14, "$ADINR" }, { 15, "$ADINST" },
+    { 16, "$ADIN" }, { 17, "*ADC_EN" }, { 18, "$AINSMS" }, { 19, "$AINTPE" }, { 20, "IMEI: " }, { 21, "x" },
+    { 22, "$" }, { 23, "$MDMSC" } };
+
+std::vector<int> walkKeys(const LineView& line, std::span<const TaggedKey> table, kit::Match match)
+{
+    std::vector<int> found;
+    for (const TaggedKey& entry : table) {
+        if (!line.has(entry.key))
+            continue;
+        found.push_back(entry.tag);
+        if (match == kit::Match::First)
+            break;
+    }
+    return found;
+}
+
+std::vector<int> foundKeys(const LineView& line, std::span<const TaggedKey> table, kit::Match match)
+{
+    std::vector<int> found;
+    const kit::KeyColumn keys { table.data(), table.size(), sizeof(TaggedKey), offsetof(TaggedKey, key) };
+    const int count = kit::forEachKey(line, keys, match, [&](std::size_t n) { found.push_back(table[n].tag); });
+    EXPECT_EQ(count, int(found.size()));
+    return found;
+}
+
+} // namespace
+
+// The same for a page's own table of keys: the entry found first, and every entry found,
+// are those of a walk testing each key in turn; the same from a copy on the heap.
+TEST(KeyRulesTest, AnyTableOfKeysFindsWhatAWalkFinds)
+{
+    std::vector<QByteArray> keys;
+    for (const TaggedKey& entry : kTaggedKeys)
+        keys.emplace_back(entry.key);
+    const std::vector<TaggedKey> onHeap(std::begin(kTaggedKeys), std::end(kTaggedKeys));
+    int found = 0;
+    for (const QByteArray& line : linesAround(keys)) {
+        const LineView view(line);
+        for (const kit::Match match : { kit::Match::First, kit::Match::Every }) {
+            const std::vector<int> expected = walkKeys(view, kTaggedKeys, match);
+            EXPECT_EQ(foundKeys(view, kTaggedKeys, match), expected) << line.left(60).toStdString();
+            EXPECT_EQ(foundKeys(view, onHeap, match), expected) << line.left(60).toStdString();
+            found += int(expected.size());
+        }
+        const TaggedKey* first = kit::firstKeyIn<TaggedKey>(view, kTaggedKeys);
+        const std::vector<int> expected = walkKeys(view, kTaggedKeys, kit::Match::First);
+        ASSERT_EQ(first != nullptr, !expected.empty()) << line.left(60).toStdString();
+        if (first) {
+            EXPECT_EQ(first->tag, expected.front()) << line.left(60).toStdString();
+        }
+    }
+    EXPECT_GT(found, 1000);
+}
+
+// One constant table read through each of two key columns: each column finds its own keys.
+TEST(KeyRulesTest, EachKeyColumnOfOneTableFindsItsOwnKeys)
+{
+    struct TwoKeys {
+        const char* first;
+        const char* second;
+    };
+    static constexpr TwoKeys kTable[] = { { "$AAA", "$BBB" }, { "$CCC", "*DDD" } };
+    const auto column = [](std::size_t offset) {
+        return kit::KeyColumn { kTable, std::size(kTable), sizeof(TwoKeys), offset };
+    };
+    const auto found = [](const char* line, const kit::KeyColumn& keys) {
+        std::vector<std::size_t> at;
+        kit::forEachKey(
+            LineView(QByteArrayView(line)), keys, kit::Match::Every, [&](std::size_t n) { at.push_back(n); });
+        return at;
+    };
+    for (int round = 0; round < 2; ++round) { // the second round finds the indexes made
+        EXPECT_EQ(found("$AAA $CCC", column(offsetof(TwoKeys, first))), (std::vector<std::size_t> { 0, 1 }));
+        EXPECT_EQ(found("$BBB *DDD", column(offsetof(TwoKeys, second))), (std::vector<std::size_t> { 0, 1 }));
+        EXPECT_TRUE(found("$BBB *DDD", column(offsetof(TwoKeys, first))).empty());
+        EXPECT_TRUE(found("$AAA $CCC", column(offsetof(TwoKeys, second))).empty());
+    }
 }
 
 TEST(ReadersTest, LeadingIndexSkipsOneSeparatorAndKeepsLongIndexesApart)

@@ -21,6 +21,13 @@ bool setCell(CListCtrl& list, qint64 row, int column, const QString& text)
 {
     if (!isRow(row, list.GetItemCount()) || !isRow(column, list.GetColumnCount()))
         return false;
+    // The device sends the same values again and again: a cell that shows the text
+    // already is left as it is, as the item itself would leave it.
+    if (const QTableWidgetItem* it = list.item(int(row), column)) {
+        const QVariant shown = it->data(Qt::DisplayRole);
+        if (shown.metaType() == QMetaType::fromType<QString>() && shown.toString() == text)
+            return true;
+    }
     return list.SetItemText(int(row), column, text);
 }
 

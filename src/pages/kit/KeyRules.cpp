@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <link.h>
 #include <memory>
@@ -74,6 +75,17 @@ void act(CDialog& page, const KeyRule& rule, const LineView& line, const KeyHand
     }
 }
 
+const char* keyOf(const KeyColumn& table, std::size_t n)
+{
+    const char* entry = static_cast<const char*>(table.data) + n * table.stride + table.keyOffset;
+    return *reinterpret_cast<const char* const*>(entry);
+}
+
+KeyColumn keysOf(std::span<const KeyRule> rules)
+{
+    return { rules.data(), rules.size(), sizeof(KeyRule), offsetof(KeyRule, key) };
+}
+
 // The rules of one table by the first two bytes of their keys. Nearly every key starts
 // with "$" or "*", and a line says exactly which bytes follow those in it
 // (LineView::Index), so the rules a line can match are the union of a few masks; the
@@ -81,14 +93,14 @@ void act(CDialog& page, const KeyRule& rule, const LineView& line, const KeyHand
 class RuleIndex
 {
 public:
-    explicit RuleIndex(std::span<const KeyRule> rules)
-        : m_words((rules.size() + 63) / 64)
+    explicit RuleIndex(const KeyColumn& table)
+        : m_words((table.size + 63) / 64)
         , m_always(m_words)
         , m_dollar(256 * m_words)
         , m_star(256 * m_words)
     {
-        for (std::size_t n = 0; n < rules.size(); ++n) {
-            const char* key = rules[n].key;
+        for (std::size_t n = 0; n < table.size; ++n) {
+            const char* key = keyOf(table, n);
             const std::uint64_t bit = std::uint64_t(1) << (n % 64);
             const std::size_t word = n / 64;
             if (key && key[0] && key[1] && (key[0] == '$' || key[0] == '*')) {
@@ -103,16 +115,43 @@ public:
     std::size_t words() const { return m_words; }
 
     // The rules that may match the line, one bit each in table order, into out (words()).
-    void candidates(const LineView& line, std::uint64_t* out) const
+    // Asked once per table and line: made in place.
+    [[gnu::always_inline]] void candidates(const LineView& line, std::uint64_t* out) const
     {
+        const LineView::Index& index = line.index();
+        constexpr unsigned listed = LineView::Index::kMaxSeconds;
+        if (m_words == 1 && index.dollarCount <= listed && index.starCount <= listed) {
+            // Nearly every table and line: one word, one or two bytes after a "$".
+            std::uint64_t bits = m_always[0];
+            for (unsigned i = 0; i < index.dollarCount; ++i)
+                bits |= m_dollar[index.dollarSeconds[i]];
+            for (unsigned i = 0; i < index.starCount; ++i)
+                bits |= m_star[index.starSeconds[i]];
+            out[0] = bits;
+            return;
+        }
         for (std::size_t w = 0; w < m_words; ++w)
             out[w] = m_always[w];
-        const LineView::Index& index = line.index();
-        add(index.afterDollar, m_dollar, out);
-        add(index.afterStar, m_star, out);
+        if (index.dollarCount <= LineView::Index::kMaxSeconds)
+            add(std::span(index.dollarSeconds).first(index.dollarCount), m_dollar, out);
+        else
+            add(index.afterDollar, m_dollar, out);
+        if (index.starCount <= LineView::Index::kMaxSeconds)
+            add(std::span(index.starSeconds).first(index.starCount), m_star, out);
+        else
+            add(index.afterStar, m_star, out);
     }
 
 private:
+    void add(std::span<const unsigned char> seconds, const std::vector<std::uint64_t>& masks, std::uint64_t* out) const
+    {
+        for (const unsigned char second : seconds) {
+            const std::uint64_t* mask = &masks[std::size_t(second) * m_words];
+            for (std::size_t w = 0; w < m_words; ++w)
+                out[w] |= mask[w];
+        }
+    }
+
     void add(
         const std::array<std::uint64_t, 4>& seconds, const std::vector<std::uint64_t>& masks, std::uint64_t* out) const
     {
@@ -167,62 +206,95 @@ bool isReadOnly(const void* p, std::size_t size)
     return false;
 }
 
-// The index of a constant table, made on its first use; null for a table that may change.
-const RuleIndex* indexOf(std::span<const KeyRule> rules)
+// The tables' indexes by the tables' addresses. Some dozens of tables; a full map simply
+// stops taking more. Each thread finds its tables in a map of its own, which needs no
+// lock and no set-up on access; the indexes live as long as the program, as the tables do.
+struct Slot {
+    const void* data;
+    std::size_t size;
+    std::size_t stride;
+    std::size_t keyOffset; // one table read through two of its columns has two indexes
+    const RuleIndex* index; // null: the table is not indexed
+};
+constexpr std::size_t kSlots = 256;
+thread_local Slot t_indexes[kSlots] {};
+
+std::size_t slotOf(const void* data)
 {
-    struct Slot {
-        const KeyRule* data;
-        std::size_t size;
-        const RuleIndex* index; // null: the table is not indexed
-    };
-    // Some dozens of tables; a full map simply stops taking more. Each thread finds its
-    // tables in a map of its own, which needs no lock and no set-up on access; the
-    // indexes live as long as the program, as the tables do.
-    constexpr std::size_t kSlots = 256;
-    thread_local Slot indexes[kSlots] {};
+    const auto address = reinterpret_cast<std::uintptr_t>(data);
+    return ((address >> 3) * 0x9E3779B97F4A7C15ull >> 56) % kSlots;
+}
+
+// The table found elsewhere than at its own slot, or seen for the first time.
+[[gnu::noinline]] const RuleIndex* probeIndex(const KeyColumn& table)
+{
     static std::mutex ownersLock;
     static std::vector<std::unique_ptr<const RuleIndex>> owners;
-
-    const auto address = reinterpret_cast<std::uintptr_t>(rules.data());
-    std::size_t at = ((address >> 3) * 0x9E3779B97F4A7C15ull >> 56) % kSlots;
+    std::size_t at = slotOf(table.data);
     for (std::size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
-        Slot& slot = indexes[at];
-        if (slot.data == rules.data() && slot.size == rules.size())
+        Slot& slot = t_indexes[at];
+        if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride
+            && slot.keyOffset == table.keyOffset)
             return slot.index;
         if (!slot.data) {
-            if (!isReadOnly(rules.data(), rules.size_bytes()))
+            // The keys' texts are constant too (string literals), as the table's pointers
+            // to them are.
+            if (!isReadOnly(table.data, table.size * table.stride))
                 return nullptr;
             const std::lock_guard lock(ownersLock);
-            owners.push_back(std::make_unique<const RuleIndex>(rules));
-            slot = Slot { rules.data(), rules.size(), owners.back().get() };
+            owners.push_back(std::make_unique<const RuleIndex>(table));
+            slot = Slot { table.data, table.size, table.stride, table.keyOffset, owners.back().get() };
             return slot.index;
         }
     }
     return nullptr;
 }
 
+// The index of a constant table, made on its first use; null for a table that may change.
+inline const RuleIndex* indexOf(const KeyColumn& table)
+{
+    const Slot& slot = t_indexes[slotOf(table.data)];
+    if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride
+        && slot.keyOffset == table.keyOffset) [[likely]]
+        return slot.index;
+    return probeIndex(table);
+}
+
 } // namespace
 
-bool ruleMatches(const KeyRule& rule, const LineView& line)
+namespace
+{
+
+// Every candidate rule of every table is tested so: made in place.
+[[gnu::always_inline]] inline bool matches(const KeyRule& rule, const LineView& line)
 {
     if (rule.act == Act::Flag || rule.act == Act::FlagOnFirst)
         return flagState(rule, line) >= 0;
     return line.has(rule.key);
 }
 
+} // namespace
+
+bool ruleMatches(const KeyRule& rule, const LineView& line)
+{
+    return matches(rule, line);
+}
+
 namespace
 {
 
-template<typename Found>
-int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match, const Found& found)
+// The entries of the table that match the line (test(n)), in table order, each handed to
+// found(n); only the candidates of the table's index are tested when it has one.
+template<typename Test, typename Found>
+int eachMatch(const LineView& line, const KeyColumn& table, Match match, const Test& test, const Found& found)
 {
     int acted = 0;
-    const RuleIndex* index = rules.empty() ? nullptr : indexOf(rules);
+    const RuleIndex* index = table.size == 0 ? nullptr : indexOf(table);
     if (!index) {
-        for (const KeyRule& rule : rules) {
-            if (!ruleMatches(rule, line))
+        for (std::size_t n = 0; n < table.size; ++n) {
+            if (!test(n))
                 continue;
-            found(rule);
+            found(n);
             ++acted;
             if (match == Match::First)
                 break;
@@ -240,10 +312,10 @@ int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
     index->candidates(line, words);
     for (std::size_t w = 0; w < index->words(); ++w) {
         for (std::uint64_t bits = words[w]; bits; bits &= bits - 1) {
-            const KeyRule& rule = rules[w * 64 + std::size_t(std::countr_zero(bits))];
-            if (!ruleMatches(rule, line))
+            const std::size_t n = w * 64 + std::size_t(std::countr_zero(bits));
+            if (!test(n))
                 continue;
-            found(rule);
+            found(n);
             ++acted;
             if (match == Match::First)
                 return acted;
@@ -252,12 +324,27 @@ int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
     return acted;
 }
 
+template<typename Found>
+int eachMatch(const LineView& line, std::span<const KeyRule> rules, Match match, const Found& found)
+{
+    return eachMatch(
+        line, keysOf(rules), match, [&](std::size_t n) { return matches(rules[n], line); },
+        [&](std::size_t n) { found(rules[n]); });
+}
+
 } // namespace
 
 int forEachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
     const std::function<void(const KeyRule& rule)>& found)
 {
     return eachMatch(line, rules, match, found);
+}
+
+int forEachKey(
+    const LineView& line, const KeyColumn& table, Match match, const std::function<void(std::size_t n)>& found)
+{
+    return eachMatch(
+        line, table, match, [&](std::size_t n) { return line.has(keyOf(table, n)); }, found);
 }
 
 int applyKeyRules(

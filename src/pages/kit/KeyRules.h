@@ -19,6 +19,7 @@
 #include "link/LineView.h"
 #include "pages/kit/Wire.h"
 
+#include <cstddef>
 #include <functional>
 #include <span>
 
@@ -68,5 +69,35 @@ bool ruleMatches(const KeyRule& rule, const LineView& line);
 // a walk over the whole table with ruleMatches finds.
 int forEachMatch(const LineView& line, std::span<const KeyRule> rules, Match match,
     const std::function<void(const KeyRule& rule)>& found);
+
+// Where a table of any kind keeps its keys: entry n's key is the const char* at
+// data + n * stride + keyOffset.
+struct KeyColumn {
+    const void* data;
+    std::size_t size;
+    std::size_t stride;
+    std::size_t keyOffset;
+};
+
+// The entries whose key the line holds, in table order, each handed to found by its place
+// in the table; returns how many. A constant table is indexed as forEachMatch does, so the
+// entries found are those of a walk over the table testing LineView::has on each key.
+int forEachKey(
+    const LineView& line, const KeyColumn& table, Match match, const std::function<void(std::size_t n)>& found);
+
+// The first entry of a table of records with a key member (kit::Record, a page's own
+// table) whose key the line holds; null for none.
+template<class Entry>
+const Entry* firstKeyIn(const LineView& line, std::span<const Entry> table, const char* const Entry::*key = &Entry::key)
+{
+    if (table.empty())
+        return nullptr;
+    const auto* first = reinterpret_cast<const char*>(table.data());
+    const auto* keyAt = reinterpret_cast<const char*>(&(table.front().*key));
+    const Entry* entry = nullptr;
+    forEachKey(line, { table.data(), table.size(), sizeof(Entry), std::size_t(keyAt - first) }, Match::First,
+        [&](std::size_t n) { entry = &table[n]; });
+    return entry;
+}
 
 } // namespace kit

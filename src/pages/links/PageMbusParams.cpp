@@ -282,9 +282,9 @@ void CPageMbusParams::ParseLine(QByteArrayView line)
     kit::applyKeyRules(*this, view, kParseMode, kit::Match::Every);
     if (kit::applyKeyRules(*this, view, kParse, kit::Match::First) > 0)
         return;
-    for (const kit::Record& rec : kRecords) {
-        if (!view.has(rec.key))
-            continue;
+    // The first record whose key the line holds acts.
+    if (const kit::Record* found = kit::firstKeyIn<kit::Record>(view, kRecords)) {
+        const kit::Record& rec = *found;
         switch (rec.tag) {
         case kMasterRow:
             SetMasterRow(view.from(rec.at));
@@ -303,7 +303,6 @@ void CPageMbusParams::ParseLine(QByteArrayView line)
                 [this](const kit::Record& r, const kit::RecordFields& f) { OnRecord(r, f); });
             break;
         }
-        return;
     }
 }
 

@@ -265,9 +265,9 @@ void CPageAdcCfg::ParseLine(QByteArrayView text)
 
 bool CPageAdcCfg::ParseTableKey(const LineView& line)
 {
-    for (const TableKey& key : kTableKeys) {
-        if (!line.has(key.key))
-            continue;
+    // The first key the line holds acts.
+    if (const TableKey* found = kit::firstKeyIn<TableKey>(line, kTableKeys)) {
+        const TableKey& key = *found;
         if (m_bRowEditing)
             return true;
         const qint64 row = indexAt(line, key.indexAt);
