@@ -104,6 +104,23 @@ add_custom_target(gwx_test_programs)
 # half of their compile time and buys nothing, while the code under test keeps the
 # build type's flags in its libraries.
 set(GWX_TEST_OPTIONS -Og)
+# In the sanitizer pass the code under test (the libraries, the tool, the simulator, the
+# fuzz targets) carries the sanitizers, and the tests' own sources do not: instrumented,
+# their expanded assertions made each test unit four to five times as costly to compile
+# as in the first build, over two thirds of the pass, while the faults the pass is for
+# are in the code the tests drive. The programs link the sanitizers' runtimes all the
+# same, so every allocation goes through them and a leak is found as before.
+if(GWX_SANITIZE)
+  list(APPEND GWX_TEST_OPTIONS -fno-sanitize=all)
+endif()
+
+# Their objects are then the same as in a build without the sanitizers, and ./test links
+# the sanitizer pass's test programs from its first build folder's objects
+# (-DGWX_TEST_OBJECTS_FROM=<that folder>, configured with the same flags and built
+# first) instead of compiling them again. A program whose objects are not all there
+# (another layout, a folder not built) is compiled as usual.
+set(GWX_TEST_OBJECTS_FROM "" CACHE PATH
+  "A build folder of this source tree whose test objects the test programs here are linked from")
 
 # gwx_tests(<name> <folder> [COST <n>] [DEPS <targets>...]): one GoogleTest program per
 # test folder. COST starts its tests ahead of the others in a ctest run that has no times
@@ -115,14 +132,50 @@ function(gwx_tests name folder)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE gwx_testmain ${ARG_DEPS})
-  gwx_warnings(${name})
-  # All test programs share one precompiled header (tests/CMakeLists.txt), so a test
-  # folder added later gets it too.
-  target_precompile_headers(${name} REUSE_FROM gwx_testpch)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
-  target_compile_options(${name} PRIVATE ${GWX_TEST_OPTIONS} ${GWX_PCH_WARNINGS})
+  # A program whose sources start the simulator or the tool by the path of the build
+  # folder they are compiled in is compiled in each folder, so that the sanitizer pass
+  # starts its own.
+  set(own_folder OFF)
+  foreach(src ${srcs})
+    file(STRINGS ${src} names REGEX "GWX_(SIM|TOOL)_PROGRAM")
+    if(names)
+      set(own_folder ON)
+    endif()
+  endforeach()
+  set(objects)
+  if(GWX_TEST_OBJECTS_FROM AND NOT own_folder)
+    # Where CMake puts a target's objects: <binary dir>/CMakeFiles/<target>.dir/<source
+    # relative to the source dir>.o, and the moc output in <target>_autogen.
+    file(RELATIVE_PATH bin ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    set(dir ${GWX_TEST_OBJECTS_FROM}/${bin}/CMakeFiles/${name}.dir)
+    set(objects ${dir}/${name}_autogen/mocs_compilation.cpp.o)
+    foreach(src ${srcs})
+      if(src MATCHES "\\.cpp$")
+        file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
+        list(APPEND objects ${dir}/${rel}.o)
+      endif()
+    endforeach()
+    foreach(object ${objects})
+      if(NOT EXISTS ${object})
+        set(objects)
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(objects)
+    add_executable(${name} ${objects})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${name} PRIVATE gwx_testmain ${ARG_DEPS})
+  else()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE gwx_testmain ${ARG_DEPS})
+    gwx_warnings(${name})
+    # All test programs share one precompiled header (tests/CMakeLists.txt), so a test
+    # folder added later gets it too.
+    target_precompile_headers(${name} REUSE_FROM gwx_testpch)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+    target_compile_options(${name} PRIVATE ${GWX_TEST_OPTIONS} ${GWX_PCH_WARNINGS})
+  endif()
   add_dependencies(gwx_test_programs ${name})
   set(properties)
   if(ARG_COST)
