@@ -112,7 +112,10 @@ TEST_F(ReceiveStressTest, ALostPortIsReportedAtOnceAndStopsARunningScript)
     EXPECT_FALSE(m_device.lines().contains("%C")) << "nothing is sent after the port closed";
     EXPECT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes().value(0).text, sysMsg("EXEC_PROFILE_PORT")) << "the summary says the port closed";
-    EXPECT_TRUE(dlg.m_stcStatus->text().startsWith(sysMsg("PORT_LOST")));
+    // The port's end reaches the window as a notice queued behind what it received, so
+    // it may land just after the script has given up on the closed port (in the program,
+    // while the summary box is up).
+    EXPECT_TRUE(PumpUntil([&] { return dlg.m_stcStatus->text().startsWith(sysMsg("PORT_LOST")); }, 5000));
     EXPECT_TRUE(dlg.m_stcStatus->text().contains(m_device.path()));
     EXPECT_FALSE(dlg.IsDlgItemEnabled(CVarnexDlg::kBtnChangePassword));
 
