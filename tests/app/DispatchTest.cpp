@@ -1,6 +1,7 @@
 // The order in which a received line is handled, and where the routing tables send it,
 // with every page a recording page. Lines are handed to the receive path directly.
 #include "DeviceWindow.h"
+#include "NoiseLines.h"
 #include "RecordingPages.h"
 #include "app/RoutingTables.h"
 
@@ -257,18 +258,7 @@ TEST(RoutingChain, TheRowFoundIsTheFirstInOrderThatMatches)
     }
     // Noise made of the bytes keys are made of; some lines long enough to hold many
     // different bytes after a "$".
-    const QByteArray alphabet = "$*IMEI: CSMOBUZ0123_";
-    std::uint32_t seed = 7;
-    for (int n = 0; n < 20000; ++n) {
-        QByteArray line;
-        seed = seed * 1664525u + 1013904223u;
-        const int size = n % 50 == 0 ? 100 + int(seed >> 24) : int(seed >> 27);
-        for (int i = 0; i < size; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            line += alphabet[int(seed >> 16) % alphabet.size()];
-        }
-        lines << line;
-    }
+    lines << testnoise::Lines(7, testnoise::Bytes("$*IMEI: CSMOBUZ0123_"), {});
     int found = 0;
     for (const QByteArray& line : lines) {
         const routing::Row* expected = walk(line);
@@ -310,17 +300,7 @@ TEST(RoutingBlock, TheRowsFoundAreThoseOfTheWalk)
     // bytes after a "$".
     const QList<QByteArray> pieces = { "$", "*", "M2M", "_", "D_", "WIFI", "AP", "NTP", "$IS", "NAME", "LCD", "RSMSEN",
         "PRIODIN", "SMS", "RING", "HTTP", "$CS1", "x ", "$M", "$W" };
-    std::uint32_t seed = 5;
-    for (int n = 0; n < 20000; ++n) {
-        QByteArray line;
-        seed = seed * 1664525u + 1013904223u;
-        const int size = n % 50 == 0 ? 40 + int(seed >> 26) : int(seed >> 29);
-        for (int i = 0; i < size; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            line += pieces[int(seed >> 16) % pieces.size()];
-        }
-        lines << line;
-    }
+    lines << testnoise::Lines(5, pieces, { .longLeast = 40, .longShift = 26, .shortShift = 29 });
     int found = 0;
     for (const QByteArray& text : lines) {
         const LineView line(text);

@@ -2,6 +2,7 @@
 // gives NUL or an empty text, and numbers never overflow onto a real row.
 #include "link/LineView.h"
 
+#include "NoiseLines.h"
 #include "pages/kit/KeyRules.h"
 #include "pages/kit/Readers.h"
 
@@ -227,18 +228,8 @@ QList<QByteArray> linesAround(const std::vector<QByteArray>& keys)
         if (!key.isEmpty())
             lines << key.chopped(1) + "X" << key.chopped(1) << QByteArray(key).insert(key.size() / 2, '\0');
     }
-    const QByteArray alphabet = "$*IMECSTPADR01 _\xB2\xFAx";
-    std::uint32_t seed = 11;
-    for (int n = 0; n < 20000; ++n) {
-        QByteArray line;
-        seed = seed * 1664525u + 1013904223u;
-        const int size = n % 100 == 0 ? 300 + int(seed >> 24) : int(seed >> 27);
-        for (int i = 0; i < size; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            line += alphabet[int(seed >> 16) % alphabet.size()];
-        }
-        lines << line;
-    }
+    lines << testnoise::Lines(
+        11, testnoise::Bytes("$*IMECSTPADR01 _\xB2\xFAx"), { .longEvery = 100, .longLeast = 300 });
     return lines;
 }
 
