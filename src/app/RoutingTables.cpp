@@ -1,6 +1,7 @@
 #include "app/RoutingTables.h"
 
 #include "link/Gbk.h"
+#include "link/KeyIndex.h"
 #include "platform/Dialog.h"
 
 #include <bit>
@@ -182,73 +183,23 @@ void act(const PageSet& pages, const Row& row, const LineView& line, int index)
 namespace
 {
 
-// Rows by the first two bytes of their keys. A row can match only where the line holds
-// the first two bytes of one of its keys. Nearly every key starts with "$" or "*", and
-// the line's index says exactly which bytes follow those in it, so a line names its few
-// candidate rows from a mask per such byte; rows with a key that starts otherwise
-// ("IMEI: ") are always candidates. The candidates are then tested in table order, as
-// the walk over every row would test them.
-template<std::size_t Words> class RowIndex
+// A table's rows, and extra after them if given, by the first two bytes of their keys
+// (link/KeyIndex.h): a row may match where the line holds the first two bytes of any of
+// its keys.
+template<std::size_t N> KeyIndex indexRows(const std::array<Row, N>& table, const Row* extra = nullptr)
 {
-public:
-    using Rows = std::array<std::uint64_t, Words>; // bit n: row n of the table
-
-    explicit RowIndex(std::span<const Row* const> rows)
-    {
-        for (std::size_t n = 0; n < rows.size(); ++n) {
-            const std::uint64_t bit = std::uint64_t(1) << (n % 64);
-            for (const char* key : rows[n]->keys) {
-                if (!key)
-                    continue;
-                if (key[0] && key[1] && (key[0] == '$' || key[0] == '*')) {
-                    std::array<Rows, 256>& masks = key[0] == '$' ? m_dollar : m_star;
-                    masks[static_cast<unsigned char>(key[1])][n / 64] |= bit;
-                } else {
-                    m_always[n / 64] |= bit;
-                }
-            }
+    KeyIndex index(N + (extra ? 1 : 0));
+    const auto add = [&index](std::size_t n, const Row& row) {
+        for (const char* key : row.keys) {
+            if (key)
+                index.Add(n, key);
         }
-    }
-
-    Rows candidates(const LineView& line) const
-    {
-        Rows rows = m_always;
-        const LineView::Index& index = line.index();
-        add(index.dollarSeconds, index.dollarCount, index.afterDollar, m_dollar, rows);
-        add(index.starSeconds, index.starCount, index.afterStar, m_star, rows);
-        return rows;
-    }
-
-private:
-    static void add(const std::array<unsigned char, LineView::Index::kMaxSeconds>& list, unsigned count,
-        const std::array<std::uint64_t, 4>& set, const std::array<Rows, 256>& masks, Rows& rows)
-    {
-        const auto take = [&](unsigned second) {
-            for (std::size_t w = 0; w < Words; ++w)
-                rows[w] |= masks[second][w];
-        };
-        if (count <= LineView::Index::kMaxSeconds) {
-            for (unsigned i = 0; i < count; ++i)
-                take(list[i]);
-            return;
-        }
-        for (std::size_t part = 0; part < set.size(); ++part) {
-            for (std::uint64_t bits = set[part]; bits; bits &= bits - 1)
-                take(unsigned(part * 64 + std::size_t(std::countr_zero(bits))));
-        }
-    }
-
-    Rows m_always {};
-    std::array<Rows, 256> m_dollar {}; // by the byte after "$"
-    std::array<Rows, 256> m_star {};
-};
-
-template<std::size_t N> std::array<const Row*, N> rowsOf(const std::array<Row, N>& table)
-{
-    std::array<const Row*, N> rows {};
+    };
     for (std::size_t n = 0; n < N; ++n)
-        rows[n] = &table[n];
-    return rows;
+        add(n, table[n]);
+    if (extra)
+        add(N, *extra);
+    return index;
 }
 
 static_assert(kChainC.size() <= 128);
@@ -259,14 +210,9 @@ static_assert(kBlockR.size() < 64);
 int BlockRowsFor(const LineView& line, std::array<Routed, 7>& out)
 {
     // Block R's rows, then R7's otherwise row as the eighth.
-    static const RowIndex<1> block = [] {
-        std::array<const Row*, kBlockR.size() + 1> rows {};
-        for (std::size_t n = 0; n < kBlockR.size(); ++n)
-            rows[n] = &kBlockR[n];
-        rows[kBlockR.size()] = &kR7Otherwise;
-        return RowIndex<1>(rows);
-    }();
-    const std::uint64_t candidates = block.candidates(line)[0];
+    static const KeyIndex block = indexRows(kBlockR, &kR7Otherwise);
+    std::uint64_t candidates = 0;
+    block.Candidates(line, &candidates);
     const auto candidate = [candidates](std::size_t n) { return (candidates >> n) & 1u; };
     int count = 0;
     int index = -1;
@@ -296,10 +242,11 @@ void RouteLine(const PageSet& pages, QByteArrayView text)
 
 const Row* ChainRowFor(QByteArrayView text)
 {
-    static const RowIndex<2> chain(rowsOf(kChainC));
+    static const KeyIndex chain = indexRows(kChainC);
     const LineView line(text);
     int index = -1;
-    const RowIndex<2>::Rows rows = chain.candidates(line);
+    std::array<std::uint64_t, 2> rows;
+    chain.Candidates(line, rows.data());
     for (std::size_t word = 0; word < rows.size(); ++word) {
         for (std::uint64_t bits = rows[word]; bits; bits &= bits - 1) {
             const Row& row = kChainC[word * 64 + std::size_t(std::countr_zero(bits))];

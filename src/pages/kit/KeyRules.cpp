@@ -1,5 +1,6 @@
 #include "pages/kit/KeyRules.h"
 
+#include "link/KeyIndex.h"
 #include "pages/kit/Readers.h"
 #include "platform/Dialog.h"
 
@@ -86,90 +87,15 @@ KeyColumn keysOf(std::span<const KeyRule> rules)
     return { rules.data(), rules.size(), sizeof(KeyRule), offsetof(KeyRule, key) };
 }
 
-// The rules of one table by the first two bytes of their keys. Nearly every key starts
-// with "$" or "*", and a line says exactly which bytes follow those in it
-// (LineView::Index), so the rules a line can match are the union of a few masks; the
-// others (keys of one byte, or starting with another byte) are always tested.
-class RuleIndex
+// The rules of one table by the first two bytes of their keys; null keys (rules that
+// test no key) are always candidates.
+KeyIndex indexRules(const KeyColumn& table)
 {
-public:
-    explicit RuleIndex(const KeyColumn& table)
-        : m_words((table.size + 63) / 64)
-        , m_always(m_words)
-        , m_dollar(256 * m_words)
-        , m_star(256 * m_words)
-    {
-        for (std::size_t n = 0; n < table.size; ++n) {
-            const char* key = keyOf(table, n);
-            const std::uint64_t bit = std::uint64_t(1) << (n % 64);
-            const std::size_t word = n / 64;
-            if (key && key[0] && key[1] && (key[0] == '$' || key[0] == '*')) {
-                std::vector<std::uint64_t>& masks = key[0] == '$' ? m_dollar : m_star;
-                masks[static_cast<unsigned char>(key[1]) * m_words + word] |= bit;
-            } else {
-                m_always[word] |= bit;
-            }
-        }
-    }
-
-    std::size_t words() const { return m_words; }
-
-    // The rules that may match the line, one bit each in table order, into out (words()).
-    // Asked once per table and line: made in place.
-    [[gnu::always_inline]] void candidates(const LineView& line, std::uint64_t* out) const
-    {
-        const LineView::Index& index = line.index();
-        constexpr unsigned listed = LineView::Index::kMaxSeconds;
-        if (m_words == 1 && index.dollarCount <= listed && index.starCount <= listed) {
-            // Nearly every table and line: one word, one or two bytes after a "$".
-            std::uint64_t bits = m_always[0];
-            for (unsigned i = 0; i < index.dollarCount; ++i)
-                bits |= m_dollar[index.dollarSeconds[i]];
-            for (unsigned i = 0; i < index.starCount; ++i)
-                bits |= m_star[index.starSeconds[i]];
-            out[0] = bits;
-            return;
-        }
-        for (std::size_t w = 0; w < m_words; ++w)
-            out[w] = m_always[w];
-        if (index.dollarCount <= LineView::Index::kMaxSeconds)
-            add(std::span(index.dollarSeconds).first(index.dollarCount), m_dollar, out);
-        else
-            add(index.afterDollar, m_dollar, out);
-        if (index.starCount <= LineView::Index::kMaxSeconds)
-            add(std::span(index.starSeconds).first(index.starCount), m_star, out);
-        else
-            add(index.afterStar, m_star, out);
-    }
-
-private:
-    void add(std::span<const unsigned char> seconds, const std::vector<std::uint64_t>& masks, std::uint64_t* out) const
-    {
-        for (const unsigned char second : seconds) {
-            const std::uint64_t* mask = &masks[std::size_t(second) * m_words];
-            for (std::size_t w = 0; w < m_words; ++w)
-                out[w] |= mask[w];
-        }
-    }
-
-    void add(
-        const std::array<std::uint64_t, 4>& seconds, const std::vector<std::uint64_t>& masks, std::uint64_t* out) const
-    {
-        for (std::size_t part = 0; part < seconds.size(); ++part) {
-            for (std::uint64_t bits = seconds[part]; bits; bits &= bits - 1) {
-                const std::size_t second = part * 64 + std::size_t(std::countr_zero(bits));
-                const std::uint64_t* mask = &masks[second * m_words];
-                for (std::size_t w = 0; w < m_words; ++w)
-                    out[w] |= mask[w];
-            }
-        }
-    }
-
-    std::size_t m_words;
-    std::vector<std::uint64_t> m_always;
-    std::vector<std::uint64_t> m_dollar; // [second byte][word]
-    std::vector<std::uint64_t> m_star;
-};
+    KeyIndex index(table.size);
+    for (std::size_t n = 0; n < table.size; ++n)
+        index.Add(n, keyOf(table, n));
+    return index;
+}
 
 // True when the bytes at p can never change: they lie in a read-only part of the program
 // or of a library loaded with it (constant tables, whatever their scope's static
@@ -214,7 +140,7 @@ struct Slot {
     std::size_t size;
     std::size_t stride;
     std::size_t keyOffset; // one table read through two of its columns has two indexes
-    const RuleIndex* index; // null: the table is not indexed
+    const KeyIndex* index; // null: the table is not indexed
 };
 constexpr std::size_t kSlots = 256;
 thread_local Slot t_indexes[kSlots] {};
@@ -226,10 +152,10 @@ std::size_t slotOf(const void* data)
 }
 
 // The table found elsewhere than at its own slot, or seen for the first time.
-[[gnu::noinline]] const RuleIndex* probeIndex(const KeyColumn& table)
+[[gnu::noinline]] const KeyIndex* probeIndex(const KeyColumn& table)
 {
     static std::mutex ownersLock;
-    static std::vector<std::unique_ptr<const RuleIndex>> owners;
+    static std::vector<std::unique_ptr<const KeyIndex>> owners;
     std::size_t at = slotOf(table.data);
     for (std::size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
         Slot& slot = t_indexes[at];
@@ -242,7 +168,7 @@ std::size_t slotOf(const void* data)
             if (!isReadOnly(table.data, table.size * table.stride))
                 return nullptr;
             const std::lock_guard lock(ownersLock);
-            owners.push_back(std::make_unique<const RuleIndex>(table));
+            owners.push_back(std::make_unique<const KeyIndex>(indexRules(table)));
             slot = Slot { table.data, table.size, table.stride, table.keyOffset, owners.back().get() };
             return slot.index;
         }
@@ -251,7 +177,7 @@ std::size_t slotOf(const void* data)
 }
 
 // The index of a constant table, made on its first use; null for a table that may change.
-inline const RuleIndex* indexOf(const KeyColumn& table)
+inline const KeyIndex* indexOf(const KeyColumn& table)
 {
     const Slot& slot = t_indexes[slotOf(table.data)];
     if (slot.data == table.data && slot.size == table.size && slot.stride == table.stride
@@ -289,7 +215,7 @@ template<typename Test, typename Found>
 int eachMatch(const LineView& line, const KeyColumn& table, Match match, const Test& test, const Found& found)
 {
     int acted = 0;
-    const RuleIndex* index = table.size == 0 ? nullptr : indexOf(table);
+    const KeyIndex* index = table.size == 0 ? nullptr : indexOf(table);
     if (!index) {
         for (std::size_t n = 0; n < table.size; ++n) {
             if (!test(n))
@@ -305,12 +231,12 @@ int eachMatch(const LineView& line, const KeyColumn& table, Match match, const T
     std::uint64_t small[8];
     std::vector<std::uint64_t> large;
     std::uint64_t* words = small;
-    if (index->words() > std::size(small)) {
-        large.resize(index->words());
+    if (index->Words() > std::size(small)) {
+        large.resize(index->Words());
         words = large.data();
     }
-    index->candidates(line, words);
-    for (std::size_t w = 0; w < index->words(); ++w) {
+    index->Candidates(line, words);
+    for (std::size_t w = 0; w < index->Words(); ++w) {
         for (std::uint64_t bits = words[w]; bits; bits &= bits - 1) {
             const std::size_t n = w * 64 + std::size_t(std::countr_zero(bits));
             if (!test(n))
