@@ -1,8 +1,11 @@
 #include "platform/Sound.h"
 
+#include "platform/Wave.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLibrary>
 
 namespace
@@ -21,8 +24,24 @@ QString soundPath(const QString& name)
     return QStringLiteral(":/sounds/%1.wav").arg(name.toLower());
 }
 
+// A sound's file read and checked once: a later click plays it at once, and a file that
+// is not a wave the player can take stays silence without being read again.
+const WaveSound* loadedSound(const QString& path)
+{
+    static QHash<QString, std::optional<WaveSound>> sounds;
+    auto found = sounds.constFind(path);
+    if (found == sounds.constEnd()) {
+        std::optional<WaveSound> sound;
+        QFile file(path);
+        if (file.size() <= kMaxWaveFileSize && file.open(QIODevice::ReadOnly))
+            sound = ReadWave(file.read(kMaxWaveFileSize + 1));
+        found = sounds.insert(path, std::move(sound));
+    }
+    return found->has_value() ? &found->value() : nullptr;
+}
+
 #ifdef GWX_HAVE_MULTIMEDIA
-using PlayFunction = void (*)(const QString* path);
+using PlayFunction = void (*)(const QString* name, const WaveSound* sound);
 
 bool& playerLoaded()
 {
@@ -80,12 +99,17 @@ void PlayWaveSound(const QString& name)
 {
     if (observer())
         observer()(name);
+    // Nothing starts once the application is gone or going: the player's output must
+    // not outlive it.
+    if (name.isEmpty() || !QCoreApplication::instance() || QCoreApplication::closingDown())
+        return;
     const QString path = soundPath(name);
-    if (name.isEmpty() || !QFile::exists(path))
+    const WaveSound* sound = loadedSound(path);
+    if (!sound)
         return;
 #ifdef GWX_HAVE_MULTIMEDIA
     if (const PlayFunction play = player())
-        play(&path);
+        play(&path, sound);
 #endif
 }
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -23,15 +23,17 @@ bool multimediaMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
 }
 
-QList<QObject*> effectsOf(const QString& path)
+// Threads of the process by name: Qt's sound effects load their files on one of their
+// own, which could still be loading when the process ended.
+QStringList threadNames()
 {
-    QList<QObject*> found;
-    for (QObject* child : QCoreApplication::instance()->children()) {
-        if (qstrcmp(child->metaObject()->className(), "QSoundEffect") == 0
-            && child->property("source").toUrl() == QUrl::fromLocalFile(path))
-            found.append(child);
+    QStringList names;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            names.append(QString::fromUtf8(comm.readAll().trimmed()));
     }
-    return found;
+    return names;
 }
 
 } // namespace
@@ -50,18 +52,30 @@ TEST(SoundTest, PlayerAndQtMultimediaLoadOnlyAtTheFirstSoundThatExists)
     EXPECT_FALSE(SoundPlayerLoaded());
     EXPECT_FALSE(multimediaMapped());
 
+    // A file that is there but is no wave the player can take is silence too.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notAWave = dir.filePath(QStringLiteral("notes.wav"));
+    QFile text(notAWave);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("RIFF, but only in name\n");
+    text.close();
+    PlayWaveSound(notAWave);
+    EXPECT_FALSE(SoundPlayerLoaded());
+    EXPECT_FALSE(multimediaMapped());
+
     const QString folder = wavePath("folder.wav");
     ASSERT_TRUE(QFile::exists(folder));
     PlayWaveSound(folder);
     EXPECT_TRUE(SoundPlayerLoaded());
     EXPECT_TRUE(multimediaMapped());
-    // The module's player took the sound: one effect for it, kept and played again.
-    ASSERT_EQ(effectsOf(folder).size(), 1);
     PlayWaveSound(folder);
     PlayWaveSound(wavePath("wnswitch.wav"));
-    EXPECT_EQ(effectsOf(folder).size(), 1);
-    EXPECT_EQ(effectsOf(wavePath("wnswitch.wav")).size(), 1);
     QCoreApplication::processEvents();
+    // The program read the files itself: nothing is loading on a thread of Qt's that the
+    // end of the process would have to wait for.
+    for (const QString& name : threadNames())
+        EXPECT_FALSE(name.startsWith(QLatin1String("QSampleCache"))) << qPrintable(name);
 #endif
 }
 
