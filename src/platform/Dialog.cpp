@@ -454,16 +454,24 @@ void CDialog::SetDlgItemAccessibleName(int id, const QString& name)
         w->setAccessibleName(name);
 }
 
+namespace
+{
+CDialog::CommandGate g_commandGate = nullptr;
+CDialog::PostObserver g_postObserver;
+} // namespace
+
 void CDialog::PostCommand(int id)
 {
+    if (g_postObserver)
+        g_postObserver(*this, id);
     QMetaObject::invokeMethod(
         this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
 }
 
-namespace
+void CDialog::SetPostObserver(PostObserver observer)
 {
-CDialog::CommandGate g_commandGate = nullptr;
-} // namespace
+    g_postObserver = std::move(observer);
+}
 
 void CDialog::SetCommandGate(CommandGate gate)
 {

@@ -138,6 +138,9 @@ public:
     // device). None is installed by default.
     using CommandGate = bool (*)(CDialog& dialog, int id);
     static void SetCommandGate(CommandGate gate);
+    // For tests: called with every command a dialog posts, as it is posted.
+    using PostObserver = std::function<void(CDialog& dialog, int id)>;
+    static void SetPostObserver(PostObserver observer);
     void MapCommand(int id, std::function<void()> handler);
     template<class T> void MapCommand(int id, void (T::*handler)())
     {

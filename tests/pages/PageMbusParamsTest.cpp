@@ -252,10 +252,12 @@ TEST_F(MbusPage, SaveSendsTheElevenSettingsThenAsksForAFullRead)
     EXPECT_TRUE(link.log.isEmpty());
     EXPECT_TRUE(page.isVisible());
 
-    // while another operation holds the device nothing is sent; the read is still asked
+    // while another operation holds the device nothing is sent and no read is asked
+    // for: the refusal is the only one
     DeviceTransaction other(&link);
     page.OnOK();
-    EXPECT_THAT(link.takeLog(), ElementsAre("read"));
+    EXPECT_TRUE(link.takeLog().isEmpty());
+    EXPECT_EQ(link.refused, 1);
 }
 
 TEST_F(MbusPage, ScriptOfAnUntouchedPage)

@@ -1,9 +1,13 @@
 // While one page's framed block waits for a device that does not answer, every other
 // operation the device transaction guard refuses (a Save, a reload, a row editor or
 // delete, a click that sends at once) must send nothing and change nothing on its page:
-// no reload posted, nothing blanked, a clicked box put back, no editor opened.
+// no reload posted, nothing blanked, a clicked box put back, no editor opened. The
+// refusal is told once (one sound, the busy text) and nothing follows it: no command is
+// posted (a full read, a reload, the page-busy command), so nothing is refused a second
+// time and nothing runs once the other block has ended.
 #include "LanguageFile.h"
 #include "pages/SimWindow.h"
+#include "platform/Sound.h"
 #include "ui/ListCtrl.h"
 
 #include <QAbstractButton>
@@ -23,7 +27,8 @@
 namespace
 {
 
-// An operation of a page: the control id that triggers it (IDOK: the Enter key).
+// An operation of a page: the control id that triggers it, or the Enter key.
+constexpr int kEnterKey = 0;
 struct Op {
     const char* what;
     int id;
@@ -36,7 +41,8 @@ struct PageOps {
 constexpr Op kSave1 { "Save", 3000 };
 constexpr Op kSave2 { "Save", 3001 };
 constexpr Op kSave3 { "Save", 3002 };
-constexpr Op kEnterSaves { "Enter (saves)", IDOK };
+constexpr Op kSave0 { "Save", IDOK };
+constexpr Op kEnterSaves { "Enter (saves)", kEnterKey };
 constexpr Op kReload { "Reload", 1420 };
 constexpr Op kReloadAlt { "Reload", 1419 };
 constexpr Op kRowEdit { "row editor", 1250 };
@@ -60,7 +66,7 @@ const std::vector<PageOps>& pageOps()
         { PageId::AdcCfg, { kSave2, kReload, kRowEdit } },
         { PageId::ADSms, { kSave3, kReload, kRowEdit } },
         { PageId::MTimer,
-            { kEnterSaves, kReload, { "clock timer editor", 4002 }, { "minute span editor", 4003 },
+            { kSave0, kEnterSaves, kReload, { "clock timer editor", 4002 }, { "minute span editor", 4003 },
                 { "second span editor", 4004 } } },
         { PageId::AllSms, { kReload, kRowEdit, kRowDelete } },
         { PageId::Sos, { kSave3, kReload, kRowEdit } },
@@ -77,7 +83,7 @@ const std::vector<PageOps>& pageOps()
         { PageId::DinName, { kRowEdit } },
         { PageId::DoutName, { kRowEdit } },
         { PageId::Interlock, { kReload, kRowEdit, kRowDelete } },
-        { PageId::MbusParams, { kEnterSaves, kReload, kRowEdit } },
+        { PageId::MbusParams, { kSave0, kEnterSaves, kReload, kRowEdit } },
         { PageId::RfZone,
             { kSave3, kReload, kRowEdit, kRowDelete, { "siren editor", 4008 }, { "siren delete", 1422 },
                 { "siren on", 1423 }, { "siren off", 1424 }, { "learn sensor", 1686 }, { "learn siren", 1688 },
@@ -169,7 +175,18 @@ class RefusedOperation : public pagetest::SimWindow
 protected:
     void SetUp() override
     {
+        SetSoundObserver([this](const QString&) { ++m_sounds; });
+        CDialog::SetPostObserver([this](CDialog& dialog, int id) {
+            m_posts << QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ') + QString::number(id);
+        });
         startWithShippedTexts([this] { return m_output.contains("DUMPR END"); });
+    }
+
+    void TearDown() override
+    {
+        SetSoundObserver({});
+        CDialog::SetPostObserver({});
+        SimWindow::TearDown();
     }
 
     CDialog* page(PageId id) const { return m_dlg->Pages().Dialog(id); }
@@ -198,7 +215,7 @@ protected:
     // command reaches the page's command map, Enter reaches OnOK.
     static void trigger(CDialog& target, const Op& op)
     {
-        if (op.id == IDOK) {
+        if (op.id == kEnterKey) {
             target.OnOK();
             return;
         }
@@ -211,16 +228,25 @@ protected:
         target.OnCommand(op.id);
     }
 
-    // Each operation of each page (but the blocker) while the blocker's block waits.
+    // Each operation of each page (but the blocker) while the blocker's block waits;
+    // then, once the block has ended and what was queued has run, every such page still
+    // shows what it showed before.
     void checkPages(PageId blocker, const std::function<bool(PageId)>& which)
     {
+        m_device->setLiveInterval(0);
+        ASSERT_TRUE(pagetest::pumpUntil([this] { return settled(); }));
+        QList<std::pair<CDialog*, QStringList>> shown;
+        for (const PageOps& entry : pageOps()) {
+            if (which(entry.page) && page(entry.page))
+                shown.append({ page(entry.page), contents(page(entry.page)) });
+        }
         whileAnotherBlockWaits(blocker, [&] {
             for (const PageOps& entry : pageOps()) {
                 if (!which(entry.page))
                     continue;
                 CDialog* target = page(entry.page);
                 ASSERT_NE(target, nullptr) << int(entry.page);
-                const QString name = QString::fromLatin1(target->metaObject()->className());
+                const std::string name = target->metaObject()->className();
                 // A row to act on in every table of the page.
                 for (QTableWidget* table : target->findChildren<QTableWidget*>()) {
                     if (table->rowCount() > 0)
@@ -230,19 +256,41 @@ protected:
                     const QStringList before = contents(target);
                     const qsizetype sent = m_device->received().size();
                     const qsizetype prompts = m_prompts.calls().size();
+                    const int sounds = m_sounds;
+                    m_posts.clear();
+                    m_dlg->m_stcStatus->clear();
                     trigger(*target, op);
-                    pagetest::pumpFor(120); // posted commands run, written bytes arrive
-                    EXPECT_EQ(m_device->received().mid(sent), QByteArray())
-                        << name.toStdString() << ' ' << op.what << " sent while another block waits";
+                    // What the operation queued runs; then a lone CR, which the device
+                    // ignores, reaches it after anything the operation wrote.
+                    QCoreApplication::processEvents();
+                    ASSERT_TRUE(m_dlg->WriteDevice("\r"));
+                    EXPECT_TRUE(pagetest::pumpUntil([&] { return m_device->received().size() > sent; }));
+                    EXPECT_EQ(m_device->received().mid(sent), QByteArray("\r"))
+                        << name << ' ' << op.what << " sent while another block waits";
+                    EXPECT_EQ(m_sounds - sounds, 1)
+                        << name << ' ' << op.what << " refused with " << m_sounds - sounds << " sounds";
+                    EXPECT_EQ(m_dlg->m_stcStatus->text(), m_dlg->m_strDeviceBusy)
+                        << name << ' ' << op.what << " refused without the busy text";
+                    EXPECT_TRUE(m_posts.isEmpty())
+                        << name << ' ' << op.what << " posted " << m_posts.join(QStringLiteral(", ")).toStdString();
                     EXPECT_EQ(m_prompts.calls().size(), prompts)
-                        << name.toStdString() << ' ' << op.what << " opened a dialog while another block waits";
+                        << name << ' ' << op.what << " opened a dialog while another block waits";
                     const QStringList changed = changes(before, contents(target));
-                    EXPECT_TRUE(changed.isEmpty()) << name.toStdString() << ' ' << op.what << " changed "
-                                                   << changed.join(QStringLiteral("; ")).toStdString();
+                    EXPECT_TRUE(changed.isEmpty())
+                        << name << ' ' << op.what << " changed " << changed.join(QStringLiteral("; ")).toStdString();
                 }
             }
         });
+        for (const auto& [target, before] : shown) {
+            const QStringList changed = changes(before, contents(target));
+            EXPECT_TRUE(changed.isEmpty())
+                << target->metaObject()->className()
+                << " changed after the block ended: " << changed.join(QStringLiteral("; ")).toStdString();
+        }
     }
+
+    int m_sounds = 0;
+    QStringList m_posts; // what the dialogs posted, by class and command
 };
 
 TEST_F(RefusedOperation, EveryPageSendsNothingAndChangesNothingWhileAnotherPagesBlockWaits)

@@ -379,6 +379,13 @@ AckResult CPageMbusParams::SendLine(int toFile, QByteArrayView line, CStdioFile*
 
 void CPageMbusParams::OnOK()
 {
+    // Enter and button 1 pass the command gate (neither is a device command there), so
+    // the refusal is taken here, before the block: a refused Save asks for no full read,
+    // which would only be refused again or, run once the other operation ends, blank
+    // every page.
+    const DeviceTransaction transaction = m_sender.Transaction();
+    if (!transaction)
+        return;
     WriteSettings(0, nullptr);
     // The device's answers, the table's included, come back with the full read.
     m_sender.RequestFullRead();
