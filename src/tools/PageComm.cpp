@@ -569,8 +569,14 @@ void CPageComm::StartUpload(const QString& path, bool text)
     else
         m_pLink->Write(wire::format("%%mdfile=%s,%d,5\r", info.fileName(), int(info.size())));
     m_upload = Upload::WaitConnected;
+    StartRounds(m_nConnectRoundMs);
+}
+
+void CPageComm::StartRounds(int roundMs)
+{
     m_nRound = 0;
-    m_uploadTimer.start(m_nConnectRoundMs);
+    // On a port that is not open the first round comes now, and ends the wait.
+    m_uploadTimer.start(m_pLink->IsPortOpen() ? roundMs : 0);
 }
 
 void CPageComm::Status(const QString& text)
@@ -581,13 +587,16 @@ void CPageComm::Status(const QString& text)
 void CPageComm::OnUploadRound()
 {
     const ReceiveState rx = m_pLink->Receive();
+    // No answer can come through a port that closed or went away: the wait ends now,
+    // as it would once its rounds ran out. What already came still counts.
+    const bool portGone = !m_pLink->IsPortOpen();
     switch (m_upload) {
     case Upload::WaitConnected:
         if (rx.m_bConnected) {
             Status(QStringLiteral("SYNC Connected %1").arg(0));
             m_pLink->ShowProgress(m_nUploadSize, 0);
             SendNextBlock();
-        } else if (++m_nRound >= 299) {
+        } else if (portGone || ++m_nRound >= 299) {
             EndUpload("DOWNLOAD_SYNC_FAIL", false);
         }
         break;
@@ -604,6 +613,9 @@ void CPageComm::OnUploadRound()
                 FinishBlocks(false);
             else
                 SendNextBlock();
+        } else if (portGone) {
+            // The status line tells of the port; this was no time-out.
+            FinishBlocks(false);
         } else if (++m_nRound >= 100) {
             Status(QStringLiteral("timeouts"));
             FinishBlocks(false);
@@ -613,7 +625,7 @@ void CPageComm::OnUploadRound()
         if (rx.m_bUploadOk) {
             Status(QStringLiteral("File upload Ok"));
             EndUpload(m_bTextUpload ? "DOWNLOAD_TXT_FSP_OK" : "DOWNLOAD_TXT_WAV_OK", true);
-        } else if (rx.m_bCmdErr || (m_bTextUpload && rx.m_bAcked) || ++m_nRound >= 100) {
+        } else if (portGone || rx.m_bCmdErr || (m_bTextUpload && rx.m_bAcked) || ++m_nRound >= 100) {
             EndUpload(m_bTextUpload ? "DOWNLOAD_FAIL" : "DOWNLOAD_SYNC_FAIL", false);
         }
         break;
@@ -665,8 +677,7 @@ void CPageComm::SendPiece()
     const QByteArray note = wire::format("Write %dBytes\r\n", int(m_block.size()));
     AppendReceived(note.constData(), int(note.size()));
     m_upload = Upload::WaitReceipt;
-    m_nRound = 0;
-    m_uploadTimer.start(m_nReceiptRoundMs);
+    StartRounds(m_nReceiptRoundMs);
 }
 
 void CPageComm::FinishBlocks(bool atEnd)
@@ -685,8 +696,7 @@ void CPageComm::FinishBlocks(bool atEnd)
     }
     // One last wait for the completion line, which may follow the last receipt.
     m_upload = Upload::WaitDone;
-    m_nRound = 0;
-    m_uploadTimer.start(m_nReceiptRoundMs);
+    StartRounds(m_nReceiptRoundMs);
 }
 
 void CPageComm::EndUpload(const char* messageKey, bool ok)

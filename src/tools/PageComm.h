@@ -112,7 +112,8 @@ public:
 
     // The file uploads. Each runs as a sequence of timed steps (the pauses between
     // pieces, the waits on the receive flags), so the window stays live; while one runs
-    // it holds the device link alone. Progress and status go to the main window.
+    // it holds the device link alone. Progress and status go to the main window. A port
+    // that closes or goes away ends the upload's wait at once.
     enum class Upload { Idle, WaitConnected, SendPieces, WaitReceipt, WaitDone };
     void OnDownloadWav();
     void OnDownloadFsp();
@@ -153,6 +154,7 @@ protected:
 
 private:
     void Write(QByteArrayView bytes);
+    void StartRounds(int roundMs);
     void ShowGroup(std::initializer_list<int> ids, bool show);
     void OnUploadRound();
     void SendNextBlock();

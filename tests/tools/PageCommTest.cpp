@@ -604,6 +604,56 @@ TEST_F(CommPage, ACloseDuringAnUploadEndsItQuietly)
     EXPECT_TRUE(prompts.calls().isEmpty());
 }
 
+// No answer can come through a port that closed or went away, so whichever wait the
+// upload is in ends at once (its rounds here are far longer than the test waits), with
+// the text it shows when that wait runs out, and the line is free again.
+TEST_F(CommPage, AClosedPortEndsEachWaitOfTheUploadAtOnce)
+{
+    QTemporaryDir dir;
+    const QString wave = writeFile(dir, "tone.wav", pattern(300));
+    const QString text = writeFile(dir, "texts.txt", "one\ntwo\n");
+    const QString emptyText = writeFile(dir, "empty.txt", {});
+    const QString syncFail = "The device did not take the file.";
+    const QString textFail = "The text file upload failed.";
+    const auto viewHas = [&](const char* note) { return [this, note] { return view().contains(note); }; };
+    const auto wrote = [&](const char* bytes) { return [this, bytes] { return link.written.contains(bytes); }; };
+    const struct {
+        const char* wait;
+        QString path;
+        bool text;
+        bool closedBefore; // the port is closed when the upload starts
+        bool connected; // the device says it is ready
+        std::function<bool()> reached;
+        QString message;
+    } cases[] = {
+        { "connect, port closed before", wave, false, true, false, [] { return true; }, syncFail },
+        { "connect", wave, false, false, false, wrote("%mdfile=tone.wav,300,5\r"), syncFail },
+        { "connect, text", text, true, false, false, wrote("%FSPLOAD\r"), syncFail },
+        { "receipt", wave, false, false, true, viewHas("Write 256Bytes"), syncFail },
+        { "receipt, text", text, true, false, true, viewHas("Write 4Bytes"), textFail },
+        { "final, text", emptyText, true, false, true, wrote("\r"), textFail },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        link = {};
+        prompts.clear();
+        page.ClearReceiveView();
+        page.m_nConnectRoundMs = c.connected ? 5 : 300;
+        page.m_nReceiptRoundMs = 300;
+        link.portOpen = !c.closedBefore;
+        page.StartUpload(c.path, c.text);
+        ASSERT_TRUE(page.IsUploading());
+        link.receive.m_bConnected = c.connected;
+        ASSERT_TRUE(pagetest::pumpUntil(c.reached));
+        link.portOpen = false;
+        ASSERT_TRUE(pagetest::pumpUntil([&] { return !page.IsUploading(); }));
+        EXPECT_FALSE(link.InTransaction());
+        ASSERT_EQ(prompts.calls().size(), 1);
+        EXPECT_EQ(prompts.calls()[0].text, c.message);
+        EXPECT_NE(link.status, "timeouts");
+    }
+}
+
 namespace
 {
 
@@ -685,4 +735,23 @@ TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
     EXPECT_EQ(run(path, false), "The device did not take the file.");
     EXPECT_EQ(m_dlg->m_stcStatus->text(), "timeouts");
     EXPECT_FALSE(m_dlg->InTransaction());
+}
+
+// The device goes away while the upload waits for it: the upload ends with its
+// failure text at once, and the other pages may use the line again.
+TEST_F(UploadOnSim, AHangUpEndsTheUploadAndFreesTheLine)
+{
+    m_page->m_nConnectRoundMs = 300; // the whole wait would take minutes
+    m_device->uploadFaults = { .noConnected = true };
+    m_page->StartUpload(writeFile(m_dir, "tone.wav", pattern(300)), false);
+    ASSERT_TRUE(hears("%mdfile=tone.wav,300,5"));
+    ASSERT_TRUE(m_page->IsUploading());
+    m_terminal.hangUp();
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !m_page->IsUploading(); }));
+    EXPECT_FALSE(m_dlg->InTransaction());
+    ASSERT_EQ(m_prompts.calls().size(), 1);
+    EXPECT_EQ(m_prompts.calls()[0].text, "The device did not take the file.");
+    // The status line goes on telling of the port.
+    EXPECT_TRUE(pagetest::pumpUntil(
+        [&] { return m_dlg->m_stcStatus->text().startsWith(SysMsgText(m_dlg->m_ini, "PORT_LOST")); }));
 }
