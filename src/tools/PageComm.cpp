@@ -362,9 +362,22 @@ void CPageComm::Write(QByteArrayView bytes)
     m_pLink->Write(bytes);
 }
 
+bool CPageComm::LineFree()
+{
+    // Taken and given back at once, as the command gate does.
+    const DeviceTransaction probe(m_pLink);
+    return bool(probe);
+}
+
+bool CPageComm::RefusedByUpload()
+{
+    // The upload holds the line, so the probe is refused and says so.
+    return IsUploading() && !LineFree();
+}
+
 void CPageComm::OnSend()
 {
-    if (IsUploading())
+    if (RefusedByUpload())
         return;
     const Counters c = m_counters();
     SetDlgItemText(kLabelRecv, m_strRecvCaption + QStringLiteral("R%1/S%2/t%3").arg(c.pos).arg(c.len).arg(c.total));
@@ -384,7 +397,7 @@ void CPageComm::OnAutoClear()
 
 void CPageComm::OnTest(int id)
 {
-    if (IsUploading())
+    if (RefusedByUpload())
         return;
     const auto it = std::find_if(Tests().begin(), Tests().end(), [id](const Test& t) { return t.id == id; });
     if (it == Tests().end())
@@ -431,6 +444,8 @@ void CPageComm::OnTest(int id)
 
 void CPageComm::OnInfrared()
 {
+    if (RefusedByUpload())
+        return;
     Write(g_bIrNextOn == 1 ? QByteArrayView("%IFLEDON\r") : QByteArrayView("%IFLEDOFF\r"));
     g_bIrNextOn = g_bIrNextOn ? 0 : 1;
     SetDlgItemText(kBtnInfrared, g_bIrNextOn == 0 ? QStringLiteral("关红外") : QStringLiteral("开红外"));
@@ -527,20 +542,27 @@ bool CPageComm::IsUploadName(const QString& name)
 
 void CPageComm::OnDownloadWav()
 {
-    ReadControls();
-    const QString path
-        = Prompts::instance().openFileName(this, QString(), QStringLiteral("(*.wav) (*.wav);;(*.*) (*)"), QString());
-    if (!path.isEmpty())
-        StartUpload(path, false);
+    ChooseAndUpload(false);
 }
 
 void CPageComm::OnDownloadFsp()
 {
+    ChooseAndUpload(true);
+}
+
+void CPageComm::ChooseAndUpload(bool text)
+{
+    // Asked before the dialog, so a user is not refused after choosing a file. The line
+    // is not held while the dialog is open: what the device starts meanwhile (the full
+    // read after a login) goes ahead, and the upload asks again when it starts.
+    if (!LineFree())
+        return;
     ReadControls();
-    const QString path
-        = Prompts::instance().openFileName(this, QString(), QStringLiteral("(*.txt) (*.txt);;(*.*) (*)"), QString());
+    const QString filter
+        = text ? QStringLiteral("(*.txt) (*.txt);;(*.*) (*)") : QStringLiteral("(*.wav) (*.wav);;(*.*) (*)");
+    const QString path = Prompts::instance().openFileName(this, QString(), filter, QString());
     if (!path.isEmpty())
-        StartUpload(path, true);
+        StartUpload(path, text);
 }
 
 void CPageComm::StartUpload(const QString& path, bool text)

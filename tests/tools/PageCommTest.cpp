@@ -9,6 +9,7 @@
 #include "pages/PageTest.h"
 #include "pages/SimWindow.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/Sound.h"
 #include "tools/DebugToolDlg.h"
 #include "ui/ListCtrl.h"
 
@@ -432,7 +433,27 @@ protected:
         m_dlg->ShowPage(int(PageId::Comm));
         ASSERT_TRUE(m_page->m_editRecv->isVisible());
     }
+    void TearDown() override
+    {
+        SetSoundObserver({});
+        g_bIrNextOn = 1;
+        pagetest::SimWindow::TearDown();
+    }
+    // Counts the beeps from now on.
+    void countBeeps()
+    {
+        SetSoundObserver([this](const QString& name) {
+            if (name.isEmpty())
+                ++m_beeps;
+        });
+    }
+    void sendTyped(const QString& text)
+    {
+        m_page->m_editSend->setPlainText(text);
+        m_page->OnCommand(P::kBtnSend);
+    }
     CPageComm* m_page = nullptr;
+    int m_beeps = 0;
 };
 
 } // namespace
@@ -754,4 +775,86 @@ TEST_F(UploadOnSim, AHangUpEndsTheUploadAndFreesTheLine)
     // The status line goes on telling of the port.
     EXPECT_TRUE(pagetest::pumpUntil(
         [&] { return m_dlg->m_stcStatus->text().startsWith(SysMsgText(m_dlg->m_ini, "PORT_LOST")); }));
+}
+
+// The terminal stands outside the busy mechanics: another page's block does not hold
+// up Send or the test buttons. An upload needs the line to itself, so it asks for it
+// before the file dialog opens, and is refused as every operation is.
+TEST_F(CommOnSim, WhileAnotherBlockHoldsTheLineTheTerminalWritesAndTheUploadsAreRefusedBeforeTheirDialog)
+{
+    countBeeps();
+    {
+        DeviceTransaction other(m_dlg.get()); // another page's block
+        ASSERT_TRUE(other);
+        sendTyped("%IMEI");
+        m_page->OnCommand(1017); // the signal test
+        EXPECT_EQ(m_beeps, 0);
+        const struct {
+            const char* what;
+            std::function<void()> press;
+        } uploads[] = {
+            { "wave upload button", [&] { m_page->OnCommand(P::kBtnWave); } },
+            { "text upload button", [&] { m_page->OnCommand(P::kBtnText); } },
+            { "wave upload called", [&] { m_page->OnDownloadWav(); } },
+            { "text upload called", [&] { m_page->OnDownloadFsp(); } },
+        };
+        int beeps = 0;
+        for (const auto& upload : uploads) {
+            m_dlg->m_stcStatus->clear();
+            upload.press();
+            EXPECT_EQ(m_dlg->m_stcStatus->text(), m_dlg->m_strDeviceBusy) << upload.what;
+            EXPECT_EQ(m_beeps, ++beeps) << upload.what;
+        }
+        EXPECT_EQ(m_prompts.count(ScriptedPrompts::Kind::OpenFile), 0);
+    }
+    ASSERT_TRUE(hears("%IMEI"));
+    ASSERT_TRUE(hears("%ATAT+CSQ"));
+}
+
+// Its own upload holds the line, so the terminal's writes are refused meanwhile, with
+// the busy text and the sound, and leave the page as it was.
+TEST_F(CommOnSim, ItsOwnUploadRefusesSendAndTheTestButtonsWithTheBusyText)
+{
+    QTemporaryDir dir;
+    countBeeps();
+    m_page->SetDlgItemText(P::kEditSmsNumber, "13800000000");
+    m_page->m_nConnectRoundMs = 5;
+    m_device->uploadFaults = { .noConnected = true };
+    m_page->StartUpload(writeFile(dir, "tone.wav", pattern(300)), false);
+    ASSERT_TRUE(m_page->IsUploading());
+    // No event is handled from here to the end of the table, so the upload still waits
+    // for the device at every press.
+    const QString view = m_page->m_editRecv->toPlainText();
+    const struct {
+        const char* what;
+        int id;
+    } presses[] = {
+        { "Send", P::kBtnSend },
+        { "signal test", 1017 },
+        { "SIM test, which empties the view first", 1010 },
+        { "SMS test", 1030 },
+        { "infrared toggle", P::kBtnInfrared },
+        { "wave upload", P::kBtnWave },
+        { "text upload", P::kBtnText },
+    };
+    m_page->m_editSend->setPlainText("%IMEI");
+    int beeps = 0;
+    for (const auto& press : presses) {
+        m_dlg->m_stcStatus->clear();
+        m_page->OnCommand(press.id);
+        EXPECT_EQ(m_dlg->m_stcStatus->text(), m_dlg->m_strDeviceBusy) << press.what;
+        EXPECT_EQ(m_beeps, ++beeps) << press.what;
+        EXPECT_EQ(m_page->m_editRecv->toPlainText(), view) << press.what;
+    }
+    EXPECT_EQ(m_page->GetDlgItemText(P::kBtnInfrared), QStringLiteral("开红外"));
+    EXPECT_TRUE(m_prompts.calls().isEmpty());
+
+    // The device never says it is ready: the upload ends, and the line is the
+    // terminal's again.
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !m_page->IsUploading(); }));
+    sendTyped("%VER");
+    ASSERT_TRUE(hears("%VER"));
+    const QList<QByteArray> lines = heard();
+    for (const char* refused : { "%IMEI", "%ATAT+CSQ", "%SM1", "%TMMSMS13800000000", "%IFLEDON" })
+        EXPECT_FALSE(lines.contains(refused)) << refused;
 }
