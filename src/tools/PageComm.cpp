@@ -362,9 +362,22 @@ void CPageComm::Write(QByteArrayView bytes)
     m_pLink->Write(bytes);
 }
 
+bool CPageComm::LineFree()
+{
+    // Taken and given back at once, as the command gate does.
+    const DeviceTransaction probe(m_pLink);
+    return bool(probe);
+}
+
+bool CPageComm::RefusedByUpload()
+{
+    // The upload holds the line, so the probe is refused and says so.
+    return IsUploading() && !LineFree();
+}
+
 void CPageComm::OnSend()
 {
-    if (IsUploading())
+    if (RefusedByUpload())
         return;
     const Counters c = m_counters();
     SetDlgItemText(kLabelRecv, m_strRecvCaption + QStringLiteral("R%1/S%2/t%3").arg(c.pos).arg(c.len).arg(c.total));
@@ -384,7 +397,7 @@ void CPageComm::OnAutoClear()
 
 void CPageComm::OnTest(int id)
 {
-    if (IsUploading())
+    if (RefusedByUpload())
         return;
     const auto it = std::find_if(Tests().begin(), Tests().end(), [id](const Test& t) { return t.id == id; });
     if (it == Tests().end())
@@ -431,6 +444,8 @@ void CPageComm::OnTest(int id)
 
 void CPageComm::OnInfrared()
 {
+    if (RefusedByUpload())
+        return;
     Write(g_bIrNextOn == 1 ? QByteArrayView("%IFLEDON\r") : QByteArrayView("%IFLEDOFF\r"));
     g_bIrNextOn = g_bIrNextOn ? 0 : 1;
     SetDlgItemText(kBtnInfrared, g_bIrNextOn == 0 ? QStringLiteral("关红外") : QStringLiteral("开红外"));
@@ -527,20 +542,27 @@ bool CPageComm::IsUploadName(const QString& name)
 
 void CPageComm::OnDownloadWav()
 {
-    ReadControls();
-    const QString path
-        = Prompts::instance().openFileName(this, QString(), QStringLiteral("(*.wav) (*.wav);;(*.*) (*)"), QString());
-    if (!path.isEmpty())
-        StartUpload(path, false);
+    ChooseAndUpload(false);
 }
 
 void CPageComm::OnDownloadFsp()
 {
+    ChooseAndUpload(true);
+}
+
+void CPageComm::ChooseAndUpload(bool text)
+{
+    // Asked before the dialog, so a user is not refused after choosing a file. The line
+    // is not held while the dialog is open: what the device starts meanwhile (the full
+    // read after a login) goes ahead, and the upload asks again when it starts.
+    if (!LineFree())
+        return;
     ReadControls();
-    const QString path
-        = Prompts::instance().openFileName(this, QString(), QStringLiteral("(*.txt) (*.txt);;(*.*) (*)"), QString());
+    const QString filter
+        = text ? QStringLiteral("(*.txt) (*.txt);;(*.*) (*)") : QStringLiteral("(*.wav) (*.wav);;(*.*) (*)");
+    const QString path = Prompts::instance().openFileName(this, QString(), filter, QString());
     if (!path.isEmpty())
-        StartUpload(path, true);
+        StartUpload(path, text);
 }
 
 void CPageComm::StartUpload(const QString& path, bool text)
@@ -569,8 +591,14 @@ void CPageComm::StartUpload(const QString& path, bool text)
     else
         m_pLink->Write(wire::format("%%mdfile=%s,%d,5\r", info.fileName(), int(info.size())));
     m_upload = Upload::WaitConnected;
+    StartRounds(m_nConnectRoundMs);
+}
+
+void CPageComm::StartRounds(int roundMs)
+{
     m_nRound = 0;
-    m_uploadTimer.start(m_nConnectRoundMs);
+    // On a port that is not open the first round comes now, and ends the wait.
+    m_uploadTimer.start(m_pLink->IsPortOpen() ? roundMs : 0);
 }
 
 void CPageComm::Status(const QString& text)
@@ -581,13 +609,16 @@ void CPageComm::Status(const QString& text)
 void CPageComm::OnUploadRound()
 {
     const ReceiveState rx = m_pLink->Receive();
+    // No answer can come through a port that closed or went away: the wait ends now,
+    // as it would once its rounds ran out. What already came still counts.
+    const bool portGone = !m_pLink->IsPortOpen();
     switch (m_upload) {
     case Upload::WaitConnected:
         if (rx.m_bConnected) {
             Status(QStringLiteral("SYNC Connected %1").arg(0));
             m_pLink->ShowProgress(m_nUploadSize, 0);
             SendNextBlock();
-        } else if (++m_nRound >= 299) {
+        } else if (portGone || ++m_nRound >= 299) {
             EndUpload("DOWNLOAD_SYNC_FAIL", false);
         }
         break;
@@ -604,6 +635,9 @@ void CPageComm::OnUploadRound()
                 FinishBlocks(false);
             else
                 SendNextBlock();
+        } else if (portGone) {
+            // The status line tells of the port; this was no time-out.
+            FinishBlocks(false);
         } else if (++m_nRound >= 100) {
             Status(QStringLiteral("timeouts"));
             FinishBlocks(false);
@@ -613,7 +647,7 @@ void CPageComm::OnUploadRound()
         if (rx.m_bUploadOk) {
             Status(QStringLiteral("File upload Ok"));
             EndUpload(m_bTextUpload ? "DOWNLOAD_TXT_FSP_OK" : "DOWNLOAD_TXT_WAV_OK", true);
-        } else if (rx.m_bCmdErr || (m_bTextUpload && rx.m_bAcked) || ++m_nRound >= 100) {
+        } else if (portGone || rx.m_bCmdErr || (m_bTextUpload && rx.m_bAcked) || ++m_nRound >= 100) {
             EndUpload(m_bTextUpload ? "DOWNLOAD_FAIL" : "DOWNLOAD_SYNC_FAIL", false);
         }
         break;
@@ -665,8 +699,7 @@ void CPageComm::SendPiece()
     const QByteArray note = wire::format("Write %dBytes\r\n", int(m_block.size()));
     AppendReceived(note.constData(), int(note.size()));
     m_upload = Upload::WaitReceipt;
-    m_nRound = 0;
-    m_uploadTimer.start(m_nReceiptRoundMs);
+    StartRounds(m_nReceiptRoundMs);
 }
 
 void CPageComm::FinishBlocks(bool atEnd)
@@ -685,8 +718,7 @@ void CPageComm::FinishBlocks(bool atEnd)
     }
     // One last wait for the completion line, which may follow the last receipt.
     m_upload = Upload::WaitDone;
-    m_nRound = 0;
-    m_uploadTimer.start(m_nReceiptRoundMs);
+    StartRounds(m_nReceiptRoundMs);
 }
 
 void CPageComm::EndUpload(const char* messageKey, bool ok)

@@ -97,6 +97,9 @@ public:
     // Brings the receive view up to what has arrived while it was hidden.
     void CatchUp();
 
+    // The page stands outside the busy mechanics: Send and the test buttons write at
+    // once whoever else holds the line. Only its own upload, which needs the line to
+    // itself, refuses them, with the busy text and the sound.
     void OnSend();
     void OnAutoClear();
     void OnProfile();
@@ -112,10 +115,16 @@ public:
 
     // The file uploads. Each runs as a sequence of timed steps (the pauses between
     // pieces, the waits on the receive flags), so the window stays live; while one runs
-    // it holds the device link alone. Progress and status go to the main window.
+    // it holds the device link alone. Progress and status go to the main window. The
+    // buttons are refused, before the file dialog opens, while the line is held; a port
+    // that closes or goes away ends the upload's wait at once.
     enum class Upload { Idle, WaitConnected, SendPieces, WaitReceipt, WaitDone };
     void OnDownloadWav();
     void OnDownloadFsp();
+    bool IsDeviceCommand(int id) const override
+    {
+        return id == kBtnWave || id == kBtnText || PageHooks::IsDeviceCommand(id);
+    }
     void StartUpload(const QString& path, bool text);
     bool IsUploading() const { return m_upload != Upload::Idle; }
     static bool IsUploadName(const QString& name);
@@ -153,6 +162,11 @@ protected:
 
 private:
     void Write(QByteArrayView bytes);
+    // False, after the busy text and the sound, while an operation holds the line.
+    bool LineFree();
+    bool RefusedByUpload();
+    void ChooseAndUpload(bool text);
+    void StartRounds(int roundMs);
     void ShowGroup(std::initializer_list<int> ids, bool show);
     void OnUploadRound();
     void SendNextBlock();

@@ -50,7 +50,8 @@ constexpr Op kRowDelete { "row delete", 11421 };
 
 // Every page's operations that talk to the device, from the pages' command maps. The
 // comm tool's terminal and test buttons write raw text as the installer types it and
-// the event log sends nothing: neither is a device operation.
+// the event log sends nothing: neither is a device operation; the comm tool's uploads
+// are.
 const std::vector<PageOps>& pageOps()
 {
     static const std::vector<PageOps> table {
@@ -114,6 +115,7 @@ const std::vector<PageOps>& pageOps()
         { PageId::ZyrIO, { kSave3, kReloadAlt } },
         { PageId::VarMonitor, { kReload, kRowEdit, kRowDelete, { "reread", 3001 } } },
         { PageId::MqttEvents, { kReload, kRowEdit, kRowDelete } },
+        { PageId::Comm, { { "wave upload", 1498 }, { "text upload", 1499 } } },
     };
     return table;
 }
@@ -297,7 +299,7 @@ TEST_F(RefusedOperation, EveryPageSendsNothingAndChangesNothingWhileAnotherPages
 {
     // Every registered page is in the table.
     for (const PageInfo& info : pagetables::kPages) {
-        if (info.id == PageId::Comm || info.id == PageId::Events)
+        if (info.id == PageId::Events)
             continue;
         EXPECT_TRUE(std::any_of(
             pageOps().cbegin(), pageOps().cend(), [&](const PageOps& entry) { return entry.page == info.id; }))

@@ -9,6 +9,7 @@
 #include "pages/PageTest.h"
 #include "pages/SimWindow.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/Sound.h"
 #include "tools/DebugToolDlg.h"
 #include "ui/ListCtrl.h"
 
@@ -432,7 +433,27 @@ protected:
         m_dlg->ShowPage(int(PageId::Comm));
         ASSERT_TRUE(m_page->m_editRecv->isVisible());
     }
+    void TearDown() override
+    {
+        SetSoundObserver({});
+        g_bIrNextOn = 1;
+        pagetest::SimWindow::TearDown();
+    }
+    // Counts the beeps from now on.
+    void countBeeps()
+    {
+        SetSoundObserver([this](const QString& name) {
+            if (name.isEmpty())
+                ++m_beeps;
+        });
+    }
+    void sendTyped(const QString& text)
+    {
+        m_page->m_editSend->setPlainText(text);
+        m_page->OnCommand(P::kBtnSend);
+    }
     CPageComm* m_page = nullptr;
+    int m_beeps = 0;
 };
 
 } // namespace
@@ -604,6 +625,56 @@ TEST_F(CommPage, ACloseDuringAnUploadEndsItQuietly)
     EXPECT_TRUE(prompts.calls().isEmpty());
 }
 
+// No answer can come through a port that closed or went away, so whichever wait the
+// upload is in ends at once (its rounds here are far longer than the test waits), with
+// the text it shows when that wait runs out, and the line is free again.
+TEST_F(CommPage, AClosedPortEndsEachWaitOfTheUploadAtOnce)
+{
+    QTemporaryDir dir;
+    const QString wave = writeFile(dir, "tone.wav", pattern(300));
+    const QString text = writeFile(dir, "texts.txt", "one\ntwo\n");
+    const QString emptyText = writeFile(dir, "empty.txt", {});
+    const QString syncFail = "The device did not take the file.";
+    const QString textFail = "The text file upload failed.";
+    const auto viewHas = [&](const char* note) { return [this, note] { return view().contains(note); }; };
+    const auto wrote = [&](const char* bytes) { return [this, bytes] { return link.written.contains(bytes); }; };
+    const struct {
+        const char* wait;
+        QString path;
+        bool text;
+        bool closedBefore; // the port is closed when the upload starts
+        bool connected; // the device says it is ready
+        std::function<bool()> reached;
+        QString message;
+    } cases[] = {
+        { "connect, port closed before", wave, false, true, false, [] { return true; }, syncFail },
+        { "connect", wave, false, false, false, wrote("%mdfile=tone.wav,300,5\r"), syncFail },
+        { "connect, text", text, true, false, false, wrote("%FSPLOAD\r"), syncFail },
+        { "receipt", wave, false, false, true, viewHas("Write 256Bytes"), syncFail },
+        { "receipt, text", text, true, false, true, viewHas("Write 4Bytes"), textFail },
+        { "final, text", emptyText, true, false, true, wrote("\r"), textFail },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        link = {};
+        prompts.clear();
+        page.ClearReceiveView();
+        page.m_nConnectRoundMs = c.connected ? 5 : 300;
+        page.m_nReceiptRoundMs = 300;
+        link.portOpen = !c.closedBefore;
+        page.StartUpload(c.path, c.text);
+        ASSERT_TRUE(page.IsUploading());
+        link.receive.m_bConnected = c.connected;
+        ASSERT_TRUE(pagetest::pumpUntil(c.reached));
+        link.portOpen = false;
+        ASSERT_TRUE(pagetest::pumpUntil([&] { return !page.IsUploading(); }));
+        EXPECT_FALSE(link.InTransaction());
+        ASSERT_EQ(prompts.calls().size(), 1);
+        EXPECT_EQ(prompts.calls()[0].text, c.message);
+        EXPECT_NE(link.status, "timeouts");
+    }
+}
+
 namespace
 {
 
@@ -685,4 +756,105 @@ TEST_F(UploadOnSim, DeviceFaultsEndTheUploadWithItsMessage)
     EXPECT_EQ(run(path, false), "The device did not take the file.");
     EXPECT_EQ(m_dlg->m_stcStatus->text(), "timeouts");
     EXPECT_FALSE(m_dlg->InTransaction());
+}
+
+// The device goes away while the upload waits for it: the upload ends with its
+// failure text at once, and the other pages may use the line again.
+TEST_F(UploadOnSim, AHangUpEndsTheUploadAndFreesTheLine)
+{
+    m_page->m_nConnectRoundMs = 300; // the whole wait would take minutes
+    m_device->uploadFaults = { .noConnected = true };
+    m_page->StartUpload(writeFile(m_dir, "tone.wav", pattern(300)), false);
+    ASSERT_TRUE(hears("%mdfile=tone.wav,300,5"));
+    ASSERT_TRUE(m_page->IsUploading());
+    m_terminal.hangUp();
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !m_page->IsUploading(); }));
+    EXPECT_FALSE(m_dlg->InTransaction());
+    ASSERT_EQ(m_prompts.calls().size(), 1);
+    EXPECT_EQ(m_prompts.calls()[0].text, "The device did not take the file.");
+    // The status line goes on telling of the port.
+    EXPECT_TRUE(pagetest::pumpUntil(
+        [&] { return m_dlg->m_stcStatus->text().startsWith(SysMsgText(m_dlg->m_ini, "PORT_LOST")); }));
+}
+
+// The terminal stands outside the busy mechanics: another page's block does not hold
+// up Send or the test buttons. An upload needs the line to itself, so it asks for it
+// before the file dialog opens, and is refused as every operation is.
+TEST_F(CommOnSim, WhileAnotherBlockHoldsTheLineTheTerminalWritesAndTheUploadsAreRefusedBeforeTheirDialog)
+{
+    countBeeps();
+    {
+        DeviceTransaction other(m_dlg.get()); // another page's block
+        ASSERT_TRUE(other);
+        sendTyped("%IMEI");
+        m_page->OnCommand(1017); // the signal test
+        EXPECT_EQ(m_beeps, 0);
+        const struct {
+            const char* what;
+            std::function<void()> press;
+        } uploads[] = {
+            { "wave upload button", [&] { m_page->OnCommand(P::kBtnWave); } },
+            { "text upload button", [&] { m_page->OnCommand(P::kBtnText); } },
+            { "wave upload called", [&] { m_page->OnDownloadWav(); } },
+            { "text upload called", [&] { m_page->OnDownloadFsp(); } },
+        };
+        int beeps = 0;
+        for (const auto& upload : uploads) {
+            m_dlg->m_stcStatus->clear();
+            upload.press();
+            EXPECT_EQ(m_dlg->m_stcStatus->text(), m_dlg->m_strDeviceBusy) << upload.what;
+            EXPECT_EQ(m_beeps, ++beeps) << upload.what;
+        }
+        EXPECT_EQ(m_prompts.count(ScriptedPrompts::Kind::OpenFile), 0);
+    }
+    ASSERT_TRUE(hears("%IMEI"));
+    ASSERT_TRUE(hears("%ATAT+CSQ"));
+}
+
+// Its own upload holds the line, so the terminal's writes are refused meanwhile, with
+// the busy text and the sound, and leave the page as it was.
+TEST_F(CommOnSim, ItsOwnUploadRefusesSendAndTheTestButtonsWithTheBusyText)
+{
+    QTemporaryDir dir;
+    countBeeps();
+    m_page->SetDlgItemText(P::kEditSmsNumber, "13800000000");
+    m_page->m_nConnectRoundMs = 5;
+    m_device->uploadFaults = { .noConnected = true };
+    m_page->StartUpload(writeFile(dir, "tone.wav", pattern(300)), false);
+    ASSERT_TRUE(m_page->IsUploading());
+    // No event is handled from here to the end of the table, so the upload still waits
+    // for the device at every press.
+    const QString view = m_page->m_editRecv->toPlainText();
+    const struct {
+        const char* what;
+        int id;
+    } presses[] = {
+        { "Send", P::kBtnSend },
+        { "signal test", 1017 },
+        { "SIM test, which empties the view first", 1010 },
+        { "SMS test", 1030 },
+        { "infrared toggle", P::kBtnInfrared },
+        { "wave upload", P::kBtnWave },
+        { "text upload", P::kBtnText },
+    };
+    m_page->m_editSend->setPlainText("%IMEI");
+    int beeps = 0;
+    for (const auto& press : presses) {
+        m_dlg->m_stcStatus->clear();
+        m_page->OnCommand(press.id);
+        EXPECT_EQ(m_dlg->m_stcStatus->text(), m_dlg->m_strDeviceBusy) << press.what;
+        EXPECT_EQ(m_beeps, ++beeps) << press.what;
+        EXPECT_EQ(m_page->m_editRecv->toPlainText(), view) << press.what;
+    }
+    EXPECT_EQ(m_page->GetDlgItemText(P::kBtnInfrared), QStringLiteral("开红外"));
+    EXPECT_TRUE(m_prompts.calls().isEmpty());
+
+    // The device never says it is ready: the upload ends, and the line is the
+    // terminal's again.
+    ASSERT_TRUE(pagetest::pumpUntil([&] { return !m_page->IsUploading(); }));
+    sendTyped("%VER");
+    ASSERT_TRUE(hears("%VER"));
+    const QList<QByteArray> lines = heard();
+    for (const char* refused : { "%IMEI", "%ATAT+CSQ", "%SM1", "%TMMSMS13800000000", "%IFLEDON" })
+        EXPECT_FALSE(lines.contains(refused)) << refused;
 }
