@@ -87,10 +87,12 @@ int main(int argc, char** argv)
     g_previousHandler = qInstallMessageHandler(dropOffscreenNotices);
     QApplication app(argc, argv);
     ScriptedPrompts prompts; // nothing may wait for a click
+    // Asked before the library takes its options out of argv.
+    const bool libraryReporter = outputOptionsGiven(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (outputOptionsGiven(argc, argv)) {
+    if (libraryReporter) {
         benchmark::RunSpecifiedBenchmarks();
     } else {
         FiguresReporter reporter;

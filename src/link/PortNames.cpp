@@ -1,6 +1,7 @@
 #include "link/PortNames.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <mutex>
 
 namespace
@@ -81,13 +82,16 @@ QString ComPortDevicePath(int n)
 QString ComPortNodeLabel(const QString& path)
 {
     const QLatin1String dev("/dev/");
-    QString label = path.startsWith(dev) ? path.mid(dev.size()) : path;
-    if (label.size() > kMaxNodeLabel) {
-        // The end tells the ports of one adapter apart ("...-if00-port0").
-        const int tail = kMaxNodeLabel / 2;
-        label = label.left(kMaxNodeLabel - tail - 1) + QChar(0x2026) + label.right(tail);
-    }
-    return label;
+    const QString label = path.startsWith(dev) ? path.mid(dev.size()) : path;
+    const qsizetype slash = label.lastIndexOf(u'/');
+    if (label.size() <= kMaxNodeLabel || slash <= 0)
+        return label;
+    // The file name is what the user recognises a port by (a link they made, an adapter's
+    // "...-if00-port0"), so only the folders give way; a name longer than the room still
+    // shows whole.
+    const QString name = label.mid(slash);
+    const qsizetype room = std::max<qsizetype>(0, kMaxNodeLabel - name.size() - 1);
+    return label.left(room) + QChar(0x2026) + name;
 }
 
 QString ComPortListText(int n, const QString& path)

@@ -20,8 +20,10 @@ QString ComPortTablePath(int n);
 int ComPortForTtyName(const QString& name);
 
 // The device node as the port list shows it beside the number: the path without its
-// leading "/dev/" ("ttyUSB0", "pts/4"), any other path whole; a name longer than
-// kMaxNodeLabel characters keeps its start and its end around "…". Empty for no path.
+// leading "/dev/" ("ttyUSB0", "pts/4"), any other path whole. A name longer than
+// kMaxNodeLabel characters keeps its file name whole and as much of the start of its
+// folders as fits before it, cut with "…" ("serial/by-p…/usb-a-port0"); a file name too
+// long for that room shows whole after "…/". Empty for no path.
 constexpr int kMaxNodeLabel = 24;
 QString ComPortNodeLabel(const QString& path);
 

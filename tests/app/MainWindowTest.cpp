@@ -4,7 +4,6 @@
 #include "app/NavBar.h"
 #include "app/VarnexDlg.h"
 #include "link/IniFile.h"
-#include "link/PortNames.h"
 #include "link/RegSetting.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/Sound.h"
@@ -206,7 +205,8 @@ TEST_F(MainWindowTest, PortListNamesEachNumbersDeviceAndMarksTheOnesThatExistWhe
     int master = -1, slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     const QString pty = QString::fromLocal8Bit(ttyname(slave));
-    const QString adapter = m_config.filePath(QStringLiteral("adapter")); // not there yet
+    // A link of the user's own, deep in a folder; not there yet.
+    const QString adapter = m_config.filePath(QStringLiteral("gwx-hc-devport7"));
     CRegSetting reg;
     reg.SetComPath(2, pty);
     reg.SetComPath(3, adapter);
@@ -245,7 +245,8 @@ TEST_F(MainWindowTest, PortListNamesEachNumbersDeviceAndMarksTheOnesThatExistWhe
     };
     for (const auto& item : named)
         EXPECT_EQ(ports->itemText(item.n - 1), item.text);
-    EXPECT_EQ(ports->itemText(2), QStringLiteral("COM3 ") + ComPortNodeLabel(adapter));
+    EXPECT_TRUE(ports->itemText(2).startsWith(QStringLiteral("COM3 ")));
+    EXPECT_TRUE(ports->itemText(2).endsWith(QStringLiteral("/gwx-hc-devport7"))) << ports->itemText(2).toStdString();
     EXPECT_EQ(ports->itemData(2, Qt::ToolTipRole), adapter); // the whole path
     EXPECT_TRUE(marked(2));
     EXPECT_FALSE(marked(1)); // an override that does not exist

@@ -1,5 +1,7 @@
 #include "link/PortNames.h"
 
+#include "TestText.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -73,11 +75,23 @@ TEST(PortNamesList, ItemsGiveTheNumberAndTheNodeWithoutDev)
         const char* path;
         const char* text;
     } cases[] = {
-        { 1, "/dev/ttyS0", "COM1 ttyS0" }, { 33, "/dev/ttyUSB0", "COM33 ttyUSB0" }, { 2, "/dev/pts/4", "COM2 pts/4" },
-        { 5, "/tmp/sim-tty", "COM5 /tmp/sim-tty" }, { 97, "", "COM97" },
-        // Long names keep their start and end; the list stays narrow.
-        { 34, "/dev/serial/by-id/usb-adapter-if00-port0", "COM34 serial/by-i\xE2\x80\xA6r-if00-port0" },
+        { 1, "/dev/ttyS0", "COM1 ttyS0" },
+        { 33, "/dev/ttyUSB0", "COM33 ttyUSB0" },
+        { 2, "/dev/pts/4", "COM2 pts/4" },
+        { 5, "/tmp/sim-tty", "COM5 /tmp/sim-tty" },
+        { 97, "", "COM97" },
+        // Long names give up the end of their folders and keep the file name whole.
         { 35, "/dev/serial/by-id/usb-a-port0", "COM35 serial/by-id/usb-a-port0" }, // exactly the limit
+        { 36, "/dev/serial/by-path/usb-a-port0", "COM36 serial/by-p\xE2\x80\xA6/usb-a-port0" },
+        { 37, "/home/installer/bench/links/gwx-hc-devport7", "COM37 /home/i\xE2\x80\xA6/gwx-hc-devport7" },
+        { 34, "/dev/serial/by-id/usb-adapter-if00-port0", "COM34 \xE2\x80\xA6/usb-adapter-if00-port0" },
+        // A file name longer than the room shows whole all the same; so does a long name
+        // with no folder to shorten.
+        { 38, "/dev/serial/by-id/usb-Serial_Adapter_Model_3-if00-port0",
+            "COM38 \xE2\x80\xA6/usb-Serial_Adapter_Model_3-if00-port0" },
+        { 39, "/dev/a-device-node-named-longer-than-the-list", "COM39 a-device-node-named-longer-than-the-list" },
+        { 40, "/a-link-at-the-root-named-longer-than-the-list",
+            "COM40 /a-link-at-the-root-named-longer-than-the-list" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ComPortListText(c.n, QString::fromLatin1(c.path)), QString::fromUtf8(c.text)) << c.path;
