@@ -5,6 +5,11 @@
 # cmake -DBENCH=<gwx_bench> -P JsonOutputCheck.cmake
 set(filter "--benchmark_filter=^BM_(Typical|Longest)Lines$")
 
+if(NOT EXISTS "${BENCH}")
+  message("benchmark program not built: ./benchmark builds it")
+  return()
+endif()
+
 execute_process(COMMAND ${BENCH} ${filter} --benchmark_list_tests
   OUTPUT_VARIABLE listed RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
