@@ -6,7 +6,7 @@
 GWX_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  qt6-multimedia-dev
+  libpulse-dev
   libgtest-dev libgmock-dev
   clang-format-14
   desktop-file-utils

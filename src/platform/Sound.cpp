@@ -40,7 +40,7 @@ const WaveSound* loadedSound(const QString& path)
     return found->has_value() ? &found->value() : nullptr;
 }
 
-#ifdef GWX_HAVE_MULTIMEDIA
+#ifdef GWX_HAVE_SOUND_PLAYER
 using PlayFunction = void (*)(const QString* name, const WaveSound* sound);
 
 bool& playerLoaded()
@@ -64,7 +64,7 @@ QStringList playerCandidates()
 }
 
 // The player, loaded once and never unloaded: the effects it made live as long as the
-// application. Null where it cannot load (no module, or no Qt Multimedia on the
+// application. Null where it cannot load (no module, or no audio client library on the
 // machine): then every sound is silence.
 PlayFunction player()
 {
@@ -107,7 +107,7 @@ void PlayWaveSound(const QString& name)
     const WaveSound* sound = loadedSound(path);
     if (!sound)
         return;
-#ifdef GWX_HAVE_MULTIMEDIA
+#ifdef GWX_HAVE_SOUND_PLAYER
     if (const PlayFunction play = player())
         play(&path, sound);
 #endif
@@ -115,7 +115,7 @@ void PlayWaveSound(const QString& name)
 
 bool SoundPlayerLoaded()
 {
-#ifdef GWX_HAVE_MULTIMEDIA
+#ifdef GWX_HAVE_SOUND_PLAYER
     return playerLoaded();
 #else
     return false;

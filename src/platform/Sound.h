@@ -10,10 +10,10 @@ void MessageBeep();
 // Plays one of the program's wave sounds without waiting for it to end. name is the
 // sound's resource name ("WNSWITCH", "FOLDER"), found as :/sounds/<name in lower
 // case>.wav, or a file path (":/..." or absolute). A missing sound, a file that is not a
-// wave the player can take (ReadWave), a build without Qt Multimedia, a machine without
-// audio output, or an application that is gone or going means silence. The player and
-// Qt Multimedia with it are loaded at the first sound that exists, not at start; the
-// player stops and frees its output while the application still stands.
+// wave the player can take (ReadWave), a build without the player, a machine without a
+// sound server, or an application that is gone or going means silence. The player and
+// the audio libraries with it are loaded at the first sound that exists, not at start;
+// the player ends its streams, its connection and its thread when quitting begins.
 void PlayWaveSound(const QString& name);
 
 // For tests: whether the player has been loaded.

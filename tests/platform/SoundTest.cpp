@@ -17,10 +17,10 @@ QString wavePath(const char* name)
         .absoluteFilePath(QStringLiteral("../../res/sounds/") + QLatin1String(name));
 }
 
-bool multimediaMapped()
+bool audioLibrariesMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libpulse");
 }
 
 // Threads of the process by name: Qt's sound effects load their files on one of their
@@ -39,18 +39,18 @@ QStringList threadNames()
 } // namespace
 
 // First in this file: the player must not have been loaded by an earlier test.
-TEST(SoundTest, PlayerAndQtMultimediaLoadOnlyAtTheFirstSoundThatExists)
+TEST(SoundTest, PlayerAndAudioLibrariesLoadOnlyAtTheFirstSoundThatExists)
 {
-#ifndef GWX_HAVE_MULTIMEDIA
-    GTEST_SKIP() << "built without Qt Multimedia: every sound is silence";
+#ifndef GWX_HAVE_SOUND_PLAYER
+    GTEST_SKIP() << "built without the player: every sound is silence";
 #else
     ASSERT_FALSE(SoundPlayerLoaded());
-    EXPECT_FALSE(multimediaMapped()) << "Qt Multimedia came with the program's start";
+    EXPECT_FALSE(audioLibrariesMapped()) << "the audio libraries came with the program's start";
 
     PlayWaveSound(QStringLiteral("WNSWITCH")); // no such resource in the tests: silence
     PlayWaveSound(QString());
     EXPECT_FALSE(SoundPlayerLoaded());
-    EXPECT_FALSE(multimediaMapped());
+    EXPECT_FALSE(audioLibrariesMapped());
 
     // A file that is there but is no wave the player can take is silence too.
     QTemporaryDir dir;
@@ -62,13 +62,13 @@ TEST(SoundTest, PlayerAndQtMultimediaLoadOnlyAtTheFirstSoundThatExists)
     text.close();
     PlayWaveSound(notAWave);
     EXPECT_FALSE(SoundPlayerLoaded());
-    EXPECT_FALSE(multimediaMapped());
+    EXPECT_FALSE(audioLibrariesMapped());
 
     const QString folder = wavePath("folder.wav");
     ASSERT_TRUE(QFile::exists(folder));
     PlayWaveSound(folder);
     EXPECT_TRUE(SoundPlayerLoaded());
-    EXPECT_TRUE(multimediaMapped());
+    EXPECT_TRUE(audioLibrariesMapped());
     PlayWaveSound(folder);
     PlayWaveSound(wavePath("wnswitch.wav"));
     QCoreApplication::processEvents();

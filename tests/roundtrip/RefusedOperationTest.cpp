@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <limits>
 #include <vector>
 
 namespace
@@ -182,6 +183,9 @@ protected:
             m_posts << QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ') + QString::number(id);
         });
         startWithShippedTexts([this] { return m_output.contains("DUMPR END"); });
+        // The main window's one port check, posted by its timer some seconds into a run,
+        // is no page's doing: a slow run would see it among a refused operation's posts.
+        g_nTimerTicks = std::numeric_limits<int>::max();
     }
 
     void TearDown() override
