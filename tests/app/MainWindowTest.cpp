@@ -262,10 +262,17 @@ TEST_F(MainWindowTest, PortListNamesEachNumbersDeviceAndMarksTheOnesThatExistWhe
     ASSERT_TRUE(QFile::remove(adapter));
     close(slave);
     close(master);
+    // A closed terminal's number goes to the next terminal opened anywhere on the
+    // machine (another test, under load), so its mark is checked only where its node
+    // stayed gone all through the drop-down.
+    const bool goneBefore = !QFile::exists(pty);
     ports->showPopup();
     pump();
+    const bool goneAfter = !QFile::exists(pty);
     EXPECT_FALSE(marked(3));
-    EXPECT_FALSE(marked(2)) << "the closed pseudo-terminal's node is gone";
+    if (goneBefore && goneAfter) {
+        EXPECT_FALSE(marked(2)) << "the closed pseudo-terminal's node is gone";
+    }
     ports->hidePopup();
 
     // The setting is the index, as before.
