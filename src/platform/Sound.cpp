@@ -63,8 +63,8 @@ QStringList playerCandidates()
     return candidates;
 }
 
-// The player, loaded once and never unloaded: the effects it made live as long as the
-// application. Null where it cannot load (no module, or no audio client library on the
+// The player, loaded once and never unloaded: it ends its own streams and connection
+// when quitting begins. Null where it cannot load (no module, or no audio client library on the
 // machine): then every sound is silence.
 PlayFunction player()
 {

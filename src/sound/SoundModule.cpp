@@ -225,7 +225,8 @@ void closePlayer()
 // name: the sound's path, which keys its stream; sound: its samples, checked.
 void gwx_sound_play(const QString* name, const WaveSound* sound)
 {
-    if (!name || !sound || sound->frames.isEmpty() || !QCoreApplication::instance() || QCoreApplication::closingDown())
+    // The program asks only while its application stands (platform/Sound.cpp).
+    if (!name || !sound || sound->frames.isEmpty())
         return;
     // Quitting begins when the event loop is left, or, for a program that never runs one,
     // when the application is destroyed: either ends the player for good.
